@@ -1,0 +1,13 @@
+#pragma once
+// The storage side of start-up, as the window and the command-line program run it.
+
+#include "storage/app_state.h"
+
+namespace zelvor {
+
+// Creates missing stores, loads and repairs them, rebuilds the ruvo layouts and
+// merges the profile files. UserError (naming the file) for a store that can't be
+// read; such a file is left exactly as it was.
+AppState start_up(const DataPaths& paths);
+
+}  // namespace zelvor

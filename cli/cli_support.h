@@ -1,0 +1,52 @@
+#pragma once
+// Pieces shared by the commands of zelvor-gs1-cli.
+
+#include "storage/app_state.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zelvor::cli {
+
+// A wrong call: the program prints its usage and exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// One run of the program: the state that the start-up sequence left.
+struct CliSession {
+    AppState state;
+};
+
+// Reads "--name VALUE" pairs and flags; unknown options are usage errors.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(QStringList args) : args_(std::move(args)) {}
+    bool at_end() const { return index_ >= args_.size(); }
+    QString peek() const { return args_.value(index_); }
+    QString take();
+    QString take_value(const QString& option);  // the word after an option
+    int take_int(const QString& option);
+
+private:
+    QStringList args_;
+    qsizetype index_ = 0;
+};
+
+// "--field KEY=VALUE": the key must be one of the twelve form fields.
+void apply_field_override(FormValues& form, const QString& assignment);
+
+// Makes NAME the selected recipient as choosing it in the window would, and
+// loads its default form state; UserError when no recipient has that name.
+void select_recipient(CliSession& session, const QString& name);
+
+void write_stdout(std::string_view text);
+void write_stderr(std::string_view text);
+
+}  // namespace zelvor::cli

@@ -1,0 +1,7 @@
+// Placeholder until the command is written; replaced by its owner.
+#include "cli/commands.h"
+#include "core/user_error.h"
+namespace zelvor::cli {
+int run_labels_command(CliSession&, ArgumentReader&) { throw UserError("PLACEHOLDER labels"); }
+int run_barcode_command(CliSession&, ArgumentReader&) { throw UserError("PLACEHOLDER barcode"); }
+}

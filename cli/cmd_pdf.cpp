@@ -1,0 +1,6 @@
+// Placeholder until the command is written; replaced by its owner.
+#include "cli/commands.h"
+#include "core/user_error.h"
+namespace zelvor::cli {
+int run_pdf_command(CliSession&, ArgumentReader&) { throw UserError("PLACEHOLDER pdf"); }
+}

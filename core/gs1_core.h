@@ -1,0 +1,45 @@
+#pragma once
+// Label data of one production batch: HRI texts, check digits, SSCC numbering.
+
+#include "core/decimal.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvor {
+
+struct LabelInput {
+    std::string ean;
+    std::string order_number_400;
+    std::string batch_10;
+    std::string production_date;
+    Decimal weight_kg;
+    std::int64_t quantity_per_pallet = 0;
+    std::string sscc_prefix;
+    std::int64_t sscc_serial_start = 0;
+    std::int64_t pallets_count = 0;
+};
+
+struct GeneratedLabel {
+    std::int64_t pallet_no = 0;
+    std::string code_1_hri;
+    std::string code_2_hri;
+    std::string sscc_hri;
+    std::string sscc_raw;
+};
+
+std::string digits_only(std::string_view text);
+std::string parse_production_date_to_gs1_yy_mm_dd(std::string_view date_text);
+// AI (3103) value; rejects weights outside 0 to 999.999 kg (after rounding).
+std::string weight_kg_to_gs1_3103(const Decimal& weight_kg);
+// AI (37) value, zero-padded to eight; rejects quantities outside 0 to 99999999.
+std::string quantity_to_gs1_37(std::int64_t quantity);
+std::string calc_gs1_mod10_check_digit(std::string_view digits);
+std::string build_sscc_18(std::string_view prefix, std::int64_t serial);
+std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text);
+std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
+std::vector<GeneratedLabel> generate_labels(const LabelInput& input);
+
+}  // namespace zelvor

@@ -1,0 +1,26 @@
+#pragma once
+// Everything one print run reads, captured on the GUI thread at print time, so
+// that labels can be rendered on worker threads without touching AppState.
+
+#include "core/form_values.h"
+#include "storage/app_state.h"
+#include "storage/template_names.h"
+
+#include <QImage>
+
+#include <optional>
+
+namespace zelvor {
+
+struct PrintContext {
+    Json layout;                    // the recipient's layout, completed
+    std::optional<Json> recipient;  // record of the selected recipient, if any
+    FormValues form;                // form values at the moment of printing
+    RuvoContext ruvo;
+    QImage logo;                    // 149 x 149 with transparency, or null
+};
+
+// Recipient from the current selection, its layout through _get_layout.
+PrintContext make_print_context(AppState& state, const QImage& logo);
+
+}  // namespace zelvor

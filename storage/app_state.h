@@ -1,0 +1,40 @@
+#pragma once
+// Run-time state that many operations read; the window binds its widgets to
+// one of these, and every operation takes it explicitly so it runs without a window.
+
+#include "core/form_values.h"
+#include "core/gs1_core.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvor {
+
+using Json = nlohmann::ordered_json;
+
+struct DataPaths {
+    QString data_dir;         // DATA_DIR
+    QString layouts_path;     // DATA_DIR/layouts.json
+    QString recipients_path;  // DATA_DIR/recipients.json (the recipient store's DATA_PATH)
+    QString profiles_dir;     // DATA_DIR/profiles
+    QString base_dir;         // BASE_DIR: the program's own files (icon, logo, shipped profiles)
+};
+
+struct AppState {
+    DataPaths paths;
+    Json layouts = Json::object();     // template name -> layout document, store order
+    std::string active_template_name;
+    std::string active_recipient_name;
+    // Text of the recipient combo box; nullopt while the selection does not exist yet.
+    std::optional<std::string> recipient_selection;
+    FormValues form = default_form_values();
+    std::vector<GeneratedLabel> last_generated_labels;
+    std::map<std::string, FormValues> recipient_form_states;  // key: trimmed, lower-cased name
+};
+
+}  // namespace zelvor

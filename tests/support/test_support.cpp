@@ -1,0 +1,109 @@
+#include "support/test_support.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <stdexcept>
+
+namespace zelvor::test {
+
+DecodedSymbol decode_symbol(const QImage& image)
+{
+    return decode_symbol(image, image.rect());
+}
+
+DecodedSymbol decode_symbol(const QImage& image, const QRect& region)
+{
+    const QImage gray = image.copy(region).convertToFormat(QImage::Format_Grayscale8);
+    ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                          static_cast<int>(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    hints.setTryRotate(false);
+    hints.setTryDownscale(false);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    DecodedSymbol symbol;
+    symbol.found = result.isValid();
+    if (symbol.found) {
+        symbol.symbology_identifier = result.symbologyIdentifier();
+        // Code 128 carries single bytes; the reader hands them back as Latin-1.
+        for (unsigned char byte : result.bytes())
+            symbol.text.push_back(static_cast<char>(byte));
+    }
+    return symbol;
+}
+
+std::string with_group_separators(const std::string& element_string)
+{
+    std::string out;
+    for (std::size_t i = 0; i < element_string.size(); ++i) {
+        if (element_string.compare(i, 2, "\xC3\xB1") == 0) {
+            out.push_back('\x1D');
+            ++i;
+        } else {
+            out.push_back(element_string[i]);
+        }
+    }
+    return out;
+}
+
+TempDataDir::TempDataDir()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary directory");
+}
+
+QString fixture_path(const QString& name)
+{
+    const QString root = qEnvironmentVariable("ZELVOR_TEST_FIXTURES");
+    if (root.isEmpty())
+        throw std::runtime_error("ZELVOR_TEST_FIXTURES is not set");
+    return root + "/" + name;
+}
+
+std::string read_file_bytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void write_file_bytes(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+CliResult run_cli(const QStringList& args, const QStringList& extra_environment)
+{
+    const QString program = qEnvironmentVariable("ZELVOR_CLI");
+    if (program.isEmpty())
+        throw std::runtime_error("ZELVOR_CLI is not set");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : extra_environment) {
+        const auto eq = entry.indexOf('=');
+        environment.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(600000))
+        throw std::runtime_error("zelvor-gs1-cli did not finish");
+    CliResult result;
+    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    result.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
+    result.err.assign(err.constData(), static_cast<std::size_t>(err.size()));
+    return result;
+}
+
+}  // namespace zelvor::test

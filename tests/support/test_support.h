@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by every test executable: symbol read-back, temporary data
+// directories, fixtures and running the command-line program.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace zelvor::test {
+
+struct DecodedSymbol {
+    bool found = false;
+    std::string symbology_identifier;  // "]C1" for GS1-128
+    std::string text;                  // FNC1 separators come back as GS (0x1D)
+};
+
+// Reads one linear symbol with rotation and downscaling off; the image must
+// hold a single symbol in its pixel rows (zxing-cpp 1.4 aborts otherwise).
+DecodedSymbol decode_symbol(const QImage& image);
+DecodedSymbol decode_symbol(const QImage& image, const QRect& region);
+
+// The element string as a reader reports it: every ñ becomes GS.
+std::string with_group_separators(const std::string& element_string);
+
+// A fresh, empty data directory that disappears with the object.
+class TempDataDir {
+public:
+    TempDataDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Absolute path of a file in tests/fixtures (found through ZELVOR_TEST_FIXTURES).
+QString fixture_path(const QString& name);
+std::string read_file_bytes(const QString& path);
+void write_file_bytes(const QString& path, const std::string& bytes);
+
+struct CliResult {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs zelvor-gs1-cli (found through ZELVOR_CLI) with the given arguments.
+CliResult run_cli(const QStringList& args, const QStringList& extra_environment = {});
+
+}  // namespace zelvor::test
