@@ -43,6 +43,14 @@ Command find_command(const QString& name)
     return nullptr;
 }
 
+// Standard error carries the program's own messages only; the toolkit's
+// warnings (such as a missing XDG runtime folder) would bury them.
+void drop_toolkit_chatter(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        zelvor::cli::write_stderr(message.toStdString() + "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +58,7 @@ int main(int argc, char** argv)
     // Fonts and rasters need a GUI application object, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(drop_toolkit_chatter);
     QGuiApplication app(argc, argv);
 
     using namespace zelvor;

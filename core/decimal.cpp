@@ -1,0 +1,134 @@
+#include "core/decimal.h"
+
+#include "core/text.h"
+
+#include <cstdlib>
+
+namespace zelvor {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Exponents beyond this are refused rather than stored: no weight is read from
+// them, and the decimal point and fraction length can then never overflow.
+constexpr std::int64_t MAX_EXPONENT_MAGNITUDE = 100'000'000'000'000'000;  // 1e17
+
+// Longer runs of zeros are written in scientific form, so that a number like
+// 1e999999999 never becomes a gigabyte of text.
+constexpr std::int64_t MAX_PLAIN_ZEROS = 4096;
+
+std::string strip_leading_zeros(std::string digits)
+{
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    digits.erase(0, first);
+    return digits;
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::parse(std::string_view raw_text)
+{
+    const std::string text = trim(raw_text);
+    std::size_t pos = 0;
+    Decimal result;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        result.negative = text[pos] == '-';
+        ++pos;
+    }
+    std::string digits;
+    std::size_t integer_digits = 0;
+    while (pos < text.size() && is_digit(text[pos])) {
+        digits.push_back(text[pos++]);
+        ++integer_digits;
+    }
+    std::size_t fraction_digits = 0;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && is_digit(text[pos])) {
+            digits.push_back(text[pos++]);
+            ++fraction_digits;
+        }
+    }
+    if (integer_digits + fraction_digits == 0)
+        return std::nullopt;
+
+    std::int64_t exponent = 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        bool exponent_negative = false;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            exponent_negative = text[pos] == '-';
+            ++pos;
+        }
+        if (pos >= text.size() || !is_digit(text[pos]))
+            return std::nullopt;
+        while (pos < text.size() && is_digit(text[pos])) {
+            exponent = exponent * 10 + (text[pos++] - '0');
+            if (exponent > MAX_EXPONENT_MAGNITUDE)
+                return std::nullopt;
+        }
+        if (exponent_negative)
+            exponent = -exponent;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+
+    if (fraction_digits > static_cast<std::size_t>(MAX_EXPONENT_MAGNITUDE))
+        return std::nullopt;
+    result.coefficient = strip_leading_zeros(std::move(digits));
+    result.exponent = exponent - static_cast<std::int64_t>(fraction_digits);
+    return result;
+}
+
+Decimal Decimal::from_integer(std::int64_t value)
+{
+    Decimal result;
+    result.negative = value < 0;
+    // Through the unsigned magnitude, so that the most negative value works too.
+    std::uint64_t magnitude = result.negative ? 0 - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
+    result.coefficient = std::to_string(magnitude);
+    return result;
+}
+
+std::string Decimal::to_plain_string() const
+{
+    std::string out = negative ? "-" : "";
+    // Wide enough that no exponent a caller can store overflows here.
+    using Wide = __int128;
+    const Wide size = static_cast<Wide>(coefficient.size());
+    const Wide power = static_cast<Wide>(exponent);
+    const bool too_many_zeros = power > MAX_PLAIN_ZEROS || -power - size > MAX_PLAIN_ZEROS;
+    if (is_zero() && power >= 0) {
+        out += "0";
+    } else if (too_many_zeros) {
+        out += coefficient.substr(0, 1);
+        if (coefficient.size() > 1)
+            out += "." + coefficient.substr(1);
+        const Wide adjusted = power + size - 1;
+        out += adjusted < 0 ? "E-" : "E+";
+        Wide magnitude = adjusted < 0 ? -adjusted : adjusted;
+        std::string exponent_digits;
+        do {
+            exponent_digits.insert(exponent_digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+            magnitude /= 10;
+        } while (magnitude > 0);
+        out += exponent_digits;
+    } else if (power >= 0) {
+        out += coefficient;
+        out.append(static_cast<std::size_t>(power), '0');
+    } else if (-power < size) {
+        const auto point = static_cast<std::size_t>(size + power);
+        out += coefficient.substr(0, point) + "." + coefficient.substr(point);
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-power - size), '0');
+        out += coefficient;
+    }
+    return out;
+}
+
+}  // namespace zelvor
