@@ -1,5 +1,7 @@
 #pragma once
 // The recipient store recipients.json: no memory copy, every lookup reads the file.
+// A store that isn't a JSON array of objects with a text `name` each is refused
+// with a UserError naming the file, and is never written over.
 
 #include "storage/app_state.h"
 
@@ -17,5 +19,12 @@ Json load_recipients(const QString& recipients_path);
 void save_recipients(const QString& recipients_path, const Json& recipients);
 std::vector<std::string> get_recipient_names(const QString& recipients_path);
 std::optional<Json> get_recipient_by_name(const QString& recipients_path, std::string_view name);
+
+// Writes the built-in recipients when the file doesn't exist; otherwise nothing.
+void ensure_recipients_file(const QString& recipients_path);
+
+// UserError naming the file unless `recipients` is an array of objects whose
+// `name` is a text.
+void check_recipient_store_shape(const Json& recipients, const QString& recipients_path);
 
 }  // namespace zelvor

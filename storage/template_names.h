@@ -3,9 +3,11 @@
 
 #include "storage/app_state.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvor {
 
@@ -33,5 +35,19 @@ Json _get_profile_text_defaults(const RuvoContext& context, const Json* layout,
                                 const std::optional<std::string>& template_name);
 void _apply_profile_text_defaults(const RuvoContext& context, Json& layout, bool force = false,
                                   const std::optional<std::string>& template_name = std::nullopt);
+
+// The eleven label texts of a layout's `texts`, in order.
+inline constexpr std::array<const char*, 11> PROFILE_TEXT_KEYS = {
+    "sender_header", "sender_line_1", "sender_line_2", "sender_line_3", "sender_line_4", "ean_label",
+    "batch_label",   "weight_label",  "order_label",   "qty_label",     "date_label"};
+Json german_profile_texts();   // the default set; the built-in layouts' texts
+Json english_profile_texts();  // the ruvo set
+
+// Stored template names that, lower-cased, contain "recipient_ruvo", in store order.
+std::vector<std::string> ruvo_template_names(const AppState& state);
+
+// The file name of a path without folders (either separator) and without its
+// last extension: "C:\\bg\\Ruvo.Back.png" -> "Ruvo.Back".
+std::string file_stem_of(std::string_view path);
 
 }  // namespace zelvor

@@ -1,0 +1,11 @@
+#pragma once
+// Rebuilds every ruvo layout from the built-in preset at start-up.
+
+#include "storage/app_state.h"
+
+namespace zelvor {
+
+// Writes layouts.json only when a layout was replaced or added.
+void _synchronize_builtin_layouts(AppState& state);
+
+}  // namespace zelvor

@@ -1,0 +1,11 @@
+#pragma once
+// The built-in contents of layouts.json: two classic table layouts,
+// `kelvardin_a5` then `kelvardin_a5_test`, keys in stored order.
+
+#include "storage/app_state.h"
+
+namespace zelvor {
+
+extern const Json DEFAULT_LAYOUTS;
+
+}  // namespace zelvor

@@ -1,0 +1,115 @@
+#include "catalog/profile_import.h"
+
+#include "catalog/profiles.h"
+#include "core/user_error.h"
+#include "layout/layout_defaults.h"
+#include "storage/json_file.h"
+#include "storage/template_names.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace zelvor {
+
+namespace {
+
+constexpr const char* READ_FAILED = "Nie udało się odczytać pliku profilu.";
+constexpr const char* NOT_A_PROFILE = "Plik nie wygląda na poprawny profil.";
+constexpr const char* NEEDED_SECTIONS = "Potrzebne są sekcje: recipient, layout i layout_name.";
+constexpr const char* COPY_FAILED = "Nie udało się skopiować profilu do folderu programu.";
+constexpr const char* OPEN_FAILED = "Nie udało się otworzyć folderu profili.";
+
+bool has_object(const Json& payload, const char* key)
+{
+    const auto member = payload.find(key);
+    return member != payload.end() && member->is_object();
+}
+
+bool same_file(const QString& a, const QString& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                                  std::filesystem::path(b.toStdU16String()), error);
+    return !error && same;
+}
+
+void copy_file_times(const QString& source, const QString& target)
+{
+    const QFileInfo info(source);
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(info.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime) ||
+        !file.setFileTime(info.fileTime(QFileDevice::FileAccessTime), QFileDevice::FileAccessTime))
+        throw UserError("Nie można ustawić dat pliku „" + display_path(target).toStdString() + "” (" +
+                        file.errorString().toStdString() + ").");
+}
+
+// The copy as the profiles folder keeps it; UserError with the copy failure.
+QString copy_into_profiles_folder(const AppState& state, const QString& source, const QByteArray& bytes)
+{
+    try {
+        const QString target = QDir(_profiles_dir(state)).filePath(QFileInfo(source).fileName());
+        if (QFileInfo::exists(target) && same_file(source, target))
+            throw UserError("„" + display_path(source).toStdString() + "” to już jest plik w folderze profili.");
+        write_file_atomically(target, bytes);
+        copy_file_times(source, target);
+        return target;
+    } catch (const UserError& error) {
+        throw UserError(std::string(COPY_FAILED) + "\n" + error.what());
+    }
+}
+
+}  // namespace
+
+QString import_profile_file(AppState& state, const QString& file)
+{
+    QByteArray bytes;
+    Json payload;
+    try {
+        bytes = read_file_bytes_or_throw(file);
+        payload = parse_json_bytes(bytes, file);
+    } catch (const UserError& error) {
+        throw UserError(std::string(READ_FAILED) + "\n" + error.what());
+    }
+    if (!payload.is_object() || !has_object(payload, "recipient") || !has_object(payload, "layout"))
+        throw UserError(std::string(NOT_A_PROFILE) + "\n" + NEEDED_SECTIONS);
+    // A layout the merge can't complete would be skipped silently after the copy,
+    // and the import would report a success that never took effect.
+    try {
+        Json layout = payload["layout"];
+        _ensure_layout_defaults(layout, capture_ruvo_context(state));
+    } catch (const UserError& error) {
+        throw UserError(std::string(NOT_A_PROFILE) + "\n" + error.what());
+    }
+
+    const QString copied = copy_into_profiles_folder(state, file, bytes);
+    _synchronize_profiles_from_files(state);
+    return copied;
+}
+
+std::string profile_imported_message(const QString& copied_path)
+{
+    return "Profil został zapisany tutaj:\n" + display_path(copied_path).toStdString() +
+           "\n\nPo restarcie programu też będzie dostępny.";
+}
+
+void open_profiles_folder(const AppState& state)
+{
+    QString folder;
+    try {
+        folder = _profiles_dir(state);
+    } catch (const UserError& error) {
+        throw UserError(std::string(OPEN_FAILED) + "\n" + error.what());
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        throw UserError(std::string(OPEN_FAILED) + "\n" + "System nie otworzył folderu „" +
+                        display_path(folder).toStdString() + "”.");
+}
+
+}  // namespace zelvor

@@ -1,0 +1,27 @@
+#pragma once
+// Reading loosely typed JSON members as text, and the name keys that the
+// merging operations compare (blanks around removed, letters lower-cased).
+
+#include "storage/app_state.h"
+
+#include <string>
+#include <string_view>
+
+namespace zelvor {
+
+// Unicode-aware: "  ŁÓDŹ " -> "ŁÓDŹ".
+std::string trimmed_text(std::string_view text);
+// Unicode-aware: "  ŁÓDŹ " -> "łódź".
+std::string trimmed_lower_text(std::string_view text);
+// The key under which recipient names are merged and indexed.
+inline std::string name_key(std::string_view name) { return trimmed_lower_text(name); }
+
+// A value "as text": a string as it is, null as "", anything else its JSON text.
+std::string json_as_text(const Json& value);
+// The member `key` of an object as text; "" when the member or the object is missing.
+std::string member_text(const Json& object, std::string_view key);
+
+// Polish name of a JSON value's kind, for messages ("obiekt", "tablica", ...).
+std::string json_kind_name(const Json& value);
+
+}  // namespace zelvor

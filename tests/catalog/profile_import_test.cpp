@@ -1,0 +1,167 @@
+#include "catalog/profile_import.h"
+
+#include "catalog/startup.h"
+#include "core/user_error.h"
+#include "storage/json_file.h"
+#include "storage/store_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zelvor {
+namespace {
+
+using test::read_file_bytes;
+
+constexpr const char* GOOD_PROFILE =
+    R"({"recipient": {"name": "Acme", "address": "Road 1\n00-001 Town", "country": "PL", "template": "recipient_acme"},
+        "layout": {"page": {"page_w": 592, "page_h": 840}, "mode": "sections"}})";
+
+class ProfileImport : public ::testing::Test {
+protected:
+    void SetUp() override { state_ = start_up(make_data_paths(dir_.file("data"), {})); }
+    QString outside(const QString& name) const { return dir_.file("downloads/" + name); }
+    QString profiles() const { return state_.paths.profiles_dir; }
+    std::string store_bytes() const
+    {
+        return read_file_bytes(state_.paths.layouts_path) + read_file_bytes(state_.paths.recipients_path);
+    }
+    test::TempDataDir dir_;
+    AppState state_;
+};
+
+TEST_F(ProfileImport, CopiesTheFileAndMergesIt)
+{
+    const QString source = outside("Acme Profil.json");
+    test::write_text(source, GOOD_PROFILE);
+    const QDateTime old_time(QDate(2021, 5, 4), QTime(3, 2, 1), Qt::UTC);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old_time, QFileDevice::FileModificationTime));
+    }
+    const QString copied = import_profile_file(state_, source);
+    EXPECT_EQ(copied, QDir(profiles()).filePath("Acme Profil.json"));
+    EXPECT_EQ(read_file_bytes(copied), GOOD_PROFILE);
+    EXPECT_EQ(QFileInfo(copied).lastModified().toUTC(), old_time);
+
+    EXPECT_EQ(state_.layouts["recipient_acme"]["mode"], "sections");
+    const Json recipients = Json::parse(read_file_bytes(state_.paths.recipients_path));
+    ASSERT_EQ(recipients.size(), 3u);
+    EXPECT_EQ(recipients[2]["address"], "Road 1\n00-001 Town");
+    EXPECT_TRUE(Json::parse(read_file_bytes(state_.paths.layouts_path)).contains("recipient_acme"));
+
+    EXPECT_EQ(profile_imported_message(copied),
+              "Profil został zapisany tutaj:\n" + QDir::toNativeSeparators(copied).toStdString() +
+                  "\n\nPo restarcie programu też będzie dostępny.");
+}
+
+TEST_F(ProfileImport, ReplacesAFileOfTheSameName)
+{
+    test::write_text(QDir(profiles()).filePath("acme.json"), "old");
+    test::write_text(outside("acme.json"), GOOD_PROFILE);
+    import_profile_file(state_, outside("acme.json"));
+    EXPECT_EQ(read_file_bytes(QDir(profiles()).filePath("acme.json")), GOOD_PROFILE);
+}
+
+TEST_F(ProfileImport, FileNamedLikeABuiltInProfileHasNoEffect)
+{
+    const std::string stores = store_bytes();
+    test::write_text(outside("ruvo.json"),
+                     R"({"recipient": {"name": "ruvo", "address": "Mine"}, "layout_name": "recipient_ruvo_3", "layout": {}})");
+    import_profile_file(state_, outside("ruvo.json"));
+    EXPECT_EQ(store_bytes(), stores);
+    EXPECT_EQ(read_file_bytes(QDir(profiles()).filePath("ruvo.json")),
+              read_file_bytes(test::fixture_path("store/profile_ruvo.json")));
+}
+
+struct ImportFailure {
+    const char* name;
+    const char* bytes;  // nullptr: no such file
+    std::string message;  // the whole message, or its start when `prefix_only`
+    bool prefix_only;
+};
+
+TEST_F(ProfileImport, FailuresChangeNothing)
+{
+    const std::string not_a_profile =
+        "Plik nie wygląda na poprawny profil.\nPotrzebne są sekcje: recipient, layout i layout_name.";
+    const QString missing = outside("missing.json");
+    const QString broken = outside("broken.json");
+    const ImportFailure cases[] = {
+        {"no such file", nullptr,
+         "Nie udało się odczytać pliku profilu.\nNie można odczytać pliku „" +
+             QDir::toNativeSeparators(missing).toStdString() + "”: plik nie istnieje.",
+         false},
+        {"syntax error", "{\"recipient\": {}, \"layout\": {}",
+         "Nie udało się odczytać pliku profilu.\nPlik „" + QDir::toNativeSeparators(broken).toStdString() +
+             "” nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 31.",
+         false},
+        {"a list", "[{\"recipient\": {}, \"layout\": {}}]", not_a_profile, false},
+        {"no recipient", R"({"layout_name": "x", "layout": {}})", not_a_profile, false},
+        {"recipient not an object", R"({"recipient": "Acme", "layout": {}})", not_a_profile, false},
+        {"no layout", R"({"recipient": {"name": "Acme"}, "layout_name": "x"})", not_a_profile, false},
+        {"layout not an object", R"({"recipient": {"name": "Acme"}, "layout": []})", not_a_profile, false},
+        {"layout that can't be completed", R"({"recipient": {"name": "Acme"}, "layout": {"texts": []}})",
+         "Plik nie wygląda na poprawny profil.\nNiepoprawny układ etykiety: „texts” musi być obiektem JSON, a jest tablica.",
+         false},
+    };
+    for (const ImportFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = c.bytes ? broken : missing;
+        if (c.bytes)
+            test::write_text(source, c.bytes);
+        const std::string stores = store_bytes();
+        const QStringList files = QDir(profiles()).entryList(QDir::Files);
+        test::WriteRecorder recorder(dir_.path());
+        try {
+            import_profile_file(state_, source);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_TRUE(recorder.writes().empty());
+        EXPECT_EQ(store_bytes(), stores);
+        EXPECT_EQ(QDir(profiles()).entryList(QDir::Files), files);
+    }
+}
+
+TEST_F(ProfileImport, FileAlreadyInTheProfilesFolderIsACopyFailure)
+{
+    const QString inside = QDir(profiles()).filePath("acme.json");
+    test::write_text(inside, GOOD_PROFILE);
+    const std::string stores = store_bytes();
+    for (const QString& chosen : {inside, QDir(profiles()).filePath("../profiles/acme.json")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        try {
+            import_profile_file(state_, chosen);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("Nie udało się skopiować profilu do folderu programu.\n", 0), 0u) << message;
+            EXPECT_NE(message.find("to już jest plik w folderze profili."), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(read_file_bytes(inside), GOOD_PROFILE);
+    EXPECT_EQ(store_bytes(), stores);
+}
+
+TEST_F(ProfileImport, ProfilesFolderThatCannotBeMadeIsACopyFailure)
+{
+    test::write_text(outside("acme.json"), GOOD_PROFILE);
+    QDir(profiles()).removeRecursively();
+    test::write_file_bytes(profiles(), "a file where the folder should be");
+    try {
+        import_profile_file(state_, outside("acme.json"));
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Nie udało się skopiować profilu do folderu programu.\n", 0), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace zelvor

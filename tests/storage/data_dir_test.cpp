@@ -1,0 +1,109 @@
+#include "storage/data_dir.h"
+
+#include "core/user_error.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelvor {
+namespace {
+
+struct DirCase {
+    const char* name;
+    bool windows;
+    const char* override_dir;
+    const char* local_app_data;
+    const char* expected;
+};
+
+TEST(DataDir, FollowsThePlatformRule)
+{
+    const DirCase cases[] = {
+        {"elsewhere: home's .local/share", false, "", "C:/ignored", "/home/ola/.local/share/ZelvorGS1/data"},
+        {"Windows: LOCALAPPDATA", true, "", "C:/Users/ola/AppData/Local",
+         "C:/Users/ola/AppData/Local/ZelvorGS1/data"},
+        {"Windows: empty LOCALAPPDATA counts as unset", true, "", "", "/home/ola/AppData/Local/ZelvorGS1/data"},
+        {"override wins on Windows", true, "/srv/zelvor", "C:/x", "/srv/zelvor"},
+        {"override wins elsewhere", false, "/srv/zelvor/", "", "/srv/zelvor"},
+    };
+    for (const DirCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(user_data_dir_for(c.windows, c.override_dir, c.local_app_data, "/home/ola").toStdString(),
+                  c.expected);
+    }
+}
+
+// Changes an environment variable for one test and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(DataDir, VariableNamesTheDirectoryAndItIsCreated)
+{
+    test::TempDataDir root;
+    const QString wanted = root.file("a/b/data");
+    ScopedEnv variable("ZELVOR_GS1_DATA_DIR", wanted.toUtf8());
+    EXPECT_EQ(get_user_data_dir(), QDir::cleanPath(wanted));
+    EXPECT_TRUE(QFileInfo(wanted).isDir());
+}
+
+#ifndef Q_OS_WIN
+TEST(DataDir, EmptyVariableFallsBackToTheHomeFolder)
+{
+    test::TempDataDir home;
+    ScopedEnv variable("ZELVOR_GS1_DATA_DIR", "");
+    ScopedEnv home_variable("HOME", home.path().toUtf8());
+    const QString expected = home.file(".local/share/ZelvorGS1/data");
+    EXPECT_EQ(get_user_data_dir(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+}
+#endif
+
+TEST(DataDir, PathsOfOneDataDirectory)
+{
+    test::TempDataDir root;
+    const QString data = root.file("data");
+    const DataPaths paths = make_data_paths(data, "/opt/zelvor");
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    EXPECT_EQ(paths.layouts_path, data + "/layouts.json");
+    EXPECT_EQ(paths.recipients_path, data + "/recipients.json");
+    EXPECT_EQ(paths.profiles_dir, data + "/profiles");
+    EXPECT_EQ(paths.base_dir, "/opt/zelvor");
+    EXPECT_FALSE(QFileInfo::exists(paths.profiles_dir));  // made by the operations that use it
+}
+
+TEST(DataDir, FolderThatCannotBeCreatedIsAnError)
+{
+    test::TempDataDir root;
+    test::write_file_bytes(root.file("plain"), "x");
+    try {
+        make_data_paths(root.file("plain/data"), {});
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_NE(std::string(error.what()).find("Nie udało się utworzyć katalogu"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(QDir::toNativeSeparators(root.file("plain/data")).toStdString()), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace zelvor

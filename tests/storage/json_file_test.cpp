@@ -1,0 +1,181 @@
+#include "storage/json_file.h"
+
+#include "core/user_error.h"
+#include "storage/json_text.h"
+#include "storage/store_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelvor {
+namespace {
+
+using test::read_file_bytes;
+using test::write_file_bytes;
+
+TEST(JsonFile, WritesTheStoreFormat)
+{
+    test::TempDataDir dir;
+    const QString path = dir.file("store.json");
+    Json value = Json::object();
+    value["name"] = "Łódź Süd";
+    value["list"] = Json::array({1, 2.5, true, nullptr});
+    value["empty_object"] = Json::object();
+    value["empty_list"] = Json::array();
+    value["scale"] = 1.0;
+    write_json_file(path, value);
+    EXPECT_EQ(read_file_bytes(path),
+              "{\n"
+              "  \"name\": \"Łódź Süd\",\n"
+              "  \"list\": [\n"
+              "    1,\n"
+              "    2.5,\n"
+              "    true,\n"
+              "    null\n"
+              "  ],\n"
+              "  \"empty_object\": {},\n"
+              "  \"empty_list\": [],\n"
+              "  \"scale\": 1.0\n"
+              "}");
+}
+
+TEST(JsonFile, MemberOrderAndUnknownKeysSurviveReadAndWrite)
+{
+    test::TempDataDir dir;
+    const QString path = dir.file("order.json");
+    const std::string original =
+        "{\n  \"zeta\": 1,\n  \"alpha\": {\n    \"y\": \"ż\",\n    \"x\": [\n      \"b\",\n      \"a\"\n    ]\n  },"
+        "\n  \"unknown_key\": null,\n  \"m\": -3.25\n}";
+    write_file_bytes(path, original);
+    write_json_file(path, read_json_file(path));
+    EXPECT_EQ(read_file_bytes(path), original);
+}
+
+TEST(JsonFile, WritesTheFixtureStoresByteForByte)
+{
+    test::TempDataDir dir;
+    for (const char* name : {"store/recipients_builtin.json", "store/profile_kelvardin.json",
+                             "store/profile_ruvo.json", "store/default_layouts.json"}) {
+        SCOPED_TRACE(name);
+        const QString copy = dir.file("copy.json");
+        write_json_file(copy, read_json_file(test::fixture_path(name)));
+        EXPECT_EQ(read_file_bytes(copy), read_file_bytes(test::fixture_path(name)));
+    }
+}
+
+struct ReadFailure {
+    const char* name;
+    const char* bytes;  // nullptr: no file at all
+    const char* expected_tail;
+};
+
+TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
+{
+    const ReadFailure cases[] = {
+        {"missing file", nullptr, ": plik nie istnieje."},
+        {"empty file", "", " nie zawiera poprawnego JSON: plik jest pusty."},
+        {"blanks only", " \n\t", " nie zawiera poprawnego JSON: plik jest pusty."},
+        {"syntax error on line 3", "{\n  \"a\": 1,\n  \"b\" 2\n}",
+         " nie zawiera poprawnego JSON: błąd składni w wierszu 3, kolumnie 7."},
+        {"column counts characters", "[\"żółw\", ]", " nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 10."},
+        {"truncated file", "{\"a\": [1, 2", " nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 12."},
+        {"number out of range", "{\"page_w\": 1e400}", " nie zawiera poprawnego JSON: liczba poza zakresem."},
+        {"invalid UTF-8", "[\"a\xff\"]", " nie zawiera poprawnego JSON: niepoprawny znak UTF-8 w wierszu 1, kolumnie 4."},
+    };
+    for (const ReadFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDataDir dir;
+        const QString path = dir.file("broken.json");
+        if (c.bytes != nullptr)
+            write_file_bytes(path, c.bytes);
+        try {
+            read_json_file(path);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            const std::string message = error.what();
+            const std::string quoted = "„" + QDir::toNativeSeparators(path).toStdString() + "”";
+            EXPECT_NE(message.find(quoted), std::string::npos) << message;
+            EXPECT_TRUE(message.size() >= std::string(c.expected_tail).size() &&
+                        message.compare(message.size() - std::string(c.expected_tail).size(), std::string::npos,
+                                        c.expected_tail) == 0)
+                << message;
+        }
+    }
+}
+
+TEST(JsonFile, DirectoryInsteadOfFileIsReported)
+{
+    test::TempDataDir dir;
+    QDir().mkpath(dir.file("folder.json"));
+    try {
+        read_json_file(dir.file("folder.json"));
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_NE(std::string(error.what()).find("to jest katalog, a nie plik"), std::string::npos);
+    }
+}
+
+TEST(JsonFile, FailedWriteNamesTheFileAndLeavesNothingBehind)
+{
+    test::TempDataDir dir;
+    const QString path = dir.file("no_such_folder/store.json");
+    try {
+        write_json_file(path, Json::array());
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Nie udało się zapisać pliku „" + QDir::toNativeSeparators(path).toStdString() + "”", 0),
+                  0u)
+            << message;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(JsonFile, ReplacesTheWholeFileAndLeavesNoTemporaryFile)
+{
+    test::TempDataDir dir;
+    const QString path = dir.file("store.json");
+    write_file_bytes(path, std::string(5000, ' ') + "[]");
+    write_json_file(path, Json::array({"a"}));
+    EXPECT_EQ(read_file_bytes(path), "[\n  \"a\"\n]");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"store.json"});
+}
+
+TEST(JsonFile, ObserverSeesEveryWriteInOrder)
+{
+    test::TempDataDir dir;
+    {
+        test::WriteRecorder recorder(dir.path());
+        write_json_file(dir.file("b.json"), Json::object());
+        write_json_file(dir.file("a.json"), Json::object());
+        write_json_file(dir.file("b.json"), Json::array());
+        EXPECT_EQ(recorder.writes(), (std::vector<std::string>{"b.json", "a.json", "b.json"}));
+    }
+    // Gone with the recorder: later writes are not reported anywhere.
+    write_json_file(dir.file("c.json"), Json::object());
+}
+
+TEST(JsonText, UnicodeAwareTrimAndLowerCase)
+{
+    EXPECT_EQ(trimmed_lower_text("  ŁÓDŹ "), "łódź");
+    EXPECT_EQ(trimmed_text("\t ŁÓDŹ \n"), "ŁÓDŹ");
+    EXPECT_EQ(trimmed_lower_text("\xC2\xA0RUVO\xC2\xA0"), "ruvo");  // no-break spaces
+    EXPECT_EQ(name_key(" Molkerei KELVARDIN eG "), "molkerei kelvardin eg");
+}
+
+TEST(JsonText, ValuesAsText)
+{
+    Json record = Json::parse(R"({"s": "x", "n": null, "i": 5, "f": 1.5, "b": true})");
+    EXPECT_EQ(member_text(record, "s"), "x");
+    EXPECT_EQ(member_text(record, "n"), "");
+    EXPECT_EQ(member_text(record, "missing"), "");
+    EXPECT_EQ(member_text(record, "i"), "5");
+    EXPECT_EQ(member_text(record, "f"), "1.5");
+    EXPECT_EQ(member_text(record, "b"), "true");
+    EXPECT_EQ(member_text(Json::array(), "s"), "");
+}
+
+}  // namespace
+}  // namespace zelvor
