@@ -1,0 +1,16 @@
+#pragma once
+// Fitting a symbol raster into its box on the label.
+
+#include <QImage>
+
+namespace zelvor {
+
+// A white RGB box of exactly target_width x target_height holding the symbol,
+// scaled by one factor with nearest-neighbour sampling (bars stay pure black on
+// white) and centred; the raster unchanged when a target side is 0 or less.
+QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int target_height);
+
+// Nearest integer, exact halves to the even neighbour.
+long long round_half_even(double value);
+
+}  // namespace zelvor

@@ -1,0 +1,62 @@
+#pragma once
+// The barcodes a label draws: for each, the symbol raster and its HRI text.
+// Kod 1 and Kod 2 come from the form as it is at drawing time, the SSCC and
+// the HRI texts of the default payloads from the label.
+
+#include "core/form_values.h"
+#include "core/gs1_core.h"
+#include "storage/app_state.h"
+
+#include <QImage>
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zelvor {
+
+struct BarcodePayload {
+    QImage raw;       // white background, black bars, Format_RGB888
+    std::string hri;  // drawn centred under the symbol
+};
+
+// Index 1 (Kod 1), 2 (Kod 2), 3 (SSCC).
+using DefaultBarcodePayloads = std::map<int, BarcodePayload>;
+// Profile name -> payload; each html_ name shares the raster of its ruvo_ twin.
+using CustomBarcodePayloads = std::map<std::string, BarcodePayload, std::less<>>;
+
+struct SymbolRasterSettings {
+    int scale = 2;       // module width in pixels
+    int bar_height = 90;
+    int quiet_zone_modules = 10;
+};
+
+// `scale_n`, `bar_height_n` and `quiet_zone_modules_n` of the layout's `barcode`, as they stand.
+SymbolRasterSettings layout_raster_settings(const Json& layout, int index);
+// The same enlarged for print: max(1, value * multiplier rounded half to even)
+// for module width and bar height; the quiet zone as it stands.
+SymbolRasterSettings print_raster_settings(const Json& layout, int index, double scale_multiplier,
+                                           double height_multiplier);
+
+// Kod 1, Kod 2 and the SSCC, in that order, at the given settings (index 1..3).
+DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& label, const FormValues& form,
+                                                      const std::array<SymbolRasterSettings, 3>& settings);
+DefaultBarcodePayloads _build_preview_barcode_payloads(const GeneratedLabel& label, const Json& layout,
+                                                       const FormValues& form);
+DefaultBarcodePayloads _build_print_barcode_payloads(const GeneratedLabel& label, const Json& layout,
+                                                     const FormValues& form, double scale_multiplier,
+                                                     double height_multiplier);
+
+// The six ruvo_/html_ payloads, always at the layout's own settings.
+CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label, const Json& layout,
+                                                     const FormValues& form);
+
+// The payload a barcode element of an elements layout draws, or nullptr: a
+// non-empty profile selects its custom payload, an empty one the default
+// payload of a `barcode_index` that is the number 1, 2 or 3.
+const BarcodePayload* select_element_payload(const Json& element, std::string_view profile,
+                                             const DefaultBarcodePayloads& defaults,
+                                             const CustomBarcodePayloads& customs);
+
+}  // namespace zelvor

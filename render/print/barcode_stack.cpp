@@ -1,0 +1,139 @@
+#include "render/print/barcode_stack.h"
+
+#include "layout/layout_defaults.h"
+#include "layout/layout_numbers.h"
+#include "render/barcode_fit.h"
+#include "render/barcode_payloads.h"
+#include "render/print/label_renderer.h"
+#include "render/text_drawing.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace zelvor {
+
+namespace {
+
+std::string key(const char* stem, int index)
+{
+    return std::string(stem) + "_" + std::to_string(index);
+}
+
+int print_gap(const Json& barcode, int index)
+{
+    const double gap = required_layout_double(barcode, key("gap_after", index));
+    return static_cast<int>(std::max(1LL, round_half_even(gap * PRINT_BARCODE_GAP_MULTIPLIER)));
+}
+
+// The lowest end of the shown HRI lines with blocks 2 and 3 raised by the gap cuts.
+int lowest_hri_end(const BarcodeStack& stack, int cut_1, int cut_2)
+{
+    const int raise[3] = {0, cut_1, cut_1 + cut_2};
+    int lowest = std::numeric_limits<int>::min();
+    for (int i = 0; i < 3; ++i) {
+        const BarcodeBlock& b = stack.blocks[static_cast<std::size_t>(i)];
+        if (!b.shown || b.hri_ink_bottom == 0)
+            continue;
+        lowest = std::max(lowest, b.hri_y - raise[i] + b.hri_ink_bottom);
+    }
+    return lowest;
+}
+
+// How far each gap shrinks: the smallest equal cut (each gap stopping at its
+// floor) that brings the lowest HRI line up to `limit`, or the cut that brings
+// it highest when the floors don't allow that.
+std::array<int, 2> gap_cuts(const BarcodeStack& stack, const std::array<int, 2>& floors, int image_height, int limit)
+{
+    const int uncut = lowest_hri_end(stack, 0, 0);
+    if (uncut <= image_height)
+        return {0, 0};
+    const int room_1 = std::max(0, stack.formula_gaps[0] - floors[0]);
+    const int room_2 = std::max(0, stack.formula_gaps[1] - floors[1]);
+    const auto cuts_for = [&](int d) { return std::array<int, 2>{std::min(d, room_1), std::min(d, room_2)}; };
+    const int widest = std::max(room_1, room_2);
+    const std::array<int, 2> deepest = cuts_for(widest);
+    const int best = lowest_hri_end(stack, deepest[0], deepest[1]);
+    if (best >= uncut)
+        return {0, 0};  // raising blocks 2 and 3 doesn't help (the lowest line is block 1's)
+    const int goal = std::max(limit, best);
+    for (int d = 1; d <= widest; ++d) {
+        const std::array<int, 2> cuts = cuts_for(d);
+        if (lowest_hri_end(stack, cuts[0], cuts[1]) <= goal)
+            return cuts;
+    }
+    return deepest;
+}
+
+}  // namespace
+
+BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
+                                   const PrintScale& ps, int table_bottom)
+{
+    const Json& barcode = required_layout_member(layout, "barcode");
+    const DefaultBarcodePayloads payloads = _build_print_barcode_payloads(
+        label, layout, form, PRINT_BARCODE_SCALE_MULTIPLIER, PRINT_BARCODE_HEIGHT_MULTIPLIER);
+
+    BarcodeStack stack;
+    const double cx = ps.width / 2.0;
+    for (int n = 1; n <= 3; ++n) {
+        BarcodeBlock& b = stack.blocks[static_cast<std::size_t>(n - 1)];
+        b.index = n;
+        b.shown = _is_section_visible(layout, "barcode_block_" + std::to_string(n));
+        const BarcodePayload& payload = payloads.at(n);
+        const int box_w = ps.S(layout_double_or(barcode, key("target_width", n), 560));
+        const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
+        b.fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
+        b.hri = QString::fromStdString(payload.hri);
+        b.hri_font = required_layout_font(layout, key("barcode_hri", n).c_str(),
+                                          ps.scale * PRINT_HRI_FONT_MULTIPLIER);
+        b.hri_width = text_width(b.hri_font, b.hri);
+        b.hri_ink_bottom = text_ink_bottom(b.hri_font, b.hri);
+    }
+    stack.formula_gaps = {ps.S(print_gap(barcode, 1)), ps.S(print_gap(barcode, 2))};
+
+    int top = table_bottom + ps.S(required_layout_double(barcode, "start_gap_top"));
+    for (int n = 1; n <= 3; ++n) {
+        BarcodeBlock& b = stack.blocks[static_cast<std::size_t>(n - 1)];
+        if (n > 1)
+            top += stack.blocks[static_cast<std::size_t>(n - 2)].fitted.height() +
+                   stack.formula_gaps[static_cast<std::size_t>(n - 2)];
+        top += ps.S(required_layout_double(barcode, key("offset_y", n)));
+        b.top = top;
+        stack.formula_tops[static_cast<std::size_t>(n - 1)] = top;
+        b.left = static_cast<int>(round_half_even(cx - b.fitted.width() / 2.0 +
+                                                  ps.S(required_layout_double(barcode, key("offset_x", n)))));
+        b.hri_x = cx + ps.S(required_layout_double(barcode, key("hri_offset_x", n)));
+        b.hri_y = top + b.fitted.height() + ps.S(required_layout_double(barcode, key("hri_gap", n))) +
+                  ps.S(required_layout_double(barcode, key("hri_offset_y", n)));
+    }
+
+    const std::array<int, 2> floors = {ps.S(required_layout_double(barcode, "gap_after_1")),
+                                       ps.S(required_layout_double(barcode, "gap_after_2"))};
+    const std::array<int, 2> cuts = gap_cuts(stack, floors, ps.height, ps.height - ps.S(4));
+    stack.gaps = {stack.formula_gaps[0] - cuts[0], stack.formula_gaps[1] - cuts[1]};
+    const int raise[3] = {0, cuts[0], cuts[0] + cuts[1]};
+    for (int i = 0; i < 3; ++i) {
+        stack.blocks[static_cast<std::size_t>(i)].top -= raise[i];
+        stack.blocks[static_cast<std::size_t>(i)].hri_y -= raise[i];
+    }
+    return stack;
+}
+
+void append_barcode_stack(std::vector<DrawItem>& items, const BarcodeStack& stack, const QColor& hri_color)
+{
+    for (const BarcodeBlock& b : stack.blocks) {
+        if (!b.shown)
+            continue;
+        DrawItem symbol;
+        symbol.kind = DrawKind::image;
+        symbol.role = "barcode_" + std::to_string(b.index);
+        symbol.at = QPointF(b.left, b.top);
+        symbol.image = b.fitted;
+        items.push_back(std::move(symbol));
+        append_text(items, b.hri_x - b.hri_width / 2.0, b.hri_y, b.hri, hri_color, b.hri_font,
+                    "hri_" + std::to_string(b.index));
+    }
+}
+
+}  // namespace zelvor

@@ -1,0 +1,36 @@
+#include "render/print/label_renderer.h"
+
+#include "layout/layout_defaults.h"
+#include "render/print/elements_renderer.h"
+#include "render/print/free_texts.h"
+#include "render/print/label_drawing.h"
+#include "render/print/table_renderers.h"
+
+namespace zelvor {
+
+LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
+                                   int target_height)
+{
+    Json layout = context.layout;  // each label completes its own copy: workers share nothing
+    _ensure_layout_defaults(layout, context.ruvo);
+    const PrintScale ps = compute_print_scale(layout, target_width, target_height);
+    const Json& mode = layout["mode"];
+    const std::string name = mode.is_string() ? mode.get<std::string>() : std::string();
+    LabelDrawing drawing;
+    if (name == "elements")
+        drawing = compute_elements_label(context, layout, label, ps);
+    else if (name == "sections")
+        drawing = compute_sections_label(context, layout, label, ps);
+    else
+        drawing = compute_classic_label(context, layout, label, ps);
+    _draw_free_texts_print(drawing.items, layout, ps, context.ruvo);
+    return drawing;
+}
+
+QImage _render_single_label_for_print(const PrintContext& context, const GeneratedLabel& label, int target_width,
+                                      int target_height)
+{
+    return paint_label_drawing(compute_label_drawing(context, label, target_width, target_height));
+}
+
+}  // namespace zelvor

@@ -1,0 +1,52 @@
+#pragma once
+// Reading a completed layout for print: the scale rule, colours, fonts and texts.
+
+#include "render/print_fonts.h"
+#include "storage/app_state.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <string_view>
+
+namespace zelvor {
+
+// scale = the smaller of target width / page_w and target height / page_h;
+// the label image is int(page_w * scale) x int(page_h * scale); a layout length
+// v is S(v) = int(v * scale) pixels, truncated toward zero.
+struct PrintScale {
+    double scale = 1.0;
+    int width = 0;
+    int height = 0;
+    int x0 = 0;  // S(x0) of `base`
+    int y0 = 0;  // S(y0) of `base`
+
+    int S(double v) const { return static_cast<int>(std::trunc(v * scale)); }
+};
+
+// UserError naming the key for a missing page size or base origin, or for a
+// page side that is not positive.
+PrintScale compute_print_scale(const Json& layout, int target_width, int target_height);
+
+// A colour text such as "#111111" or "white"; UserError naming `what` otherwise.
+QColor parse_layout_color(const Json& value, std::string_view what);
+// The layout colour `key` of `colors`; the built-in layouts' value when absent.
+QColor layout_color(const Json& layout, std::string_view key);
+// An element's or free text's own `color`, else the layout colour `fallback_key`.
+QColor own_or_layout_color(const Json& record, const Json& layout, std::string_view fallback_key);
+
+// The font `key` of `fonts` at a scale; UserError naming the key when absent.
+PrintFont required_layout_font(const Json& layout, std::string_view key, double scale);
+// The same, or the fixed 12-pixel font when the layout has no such font.
+PrintFont layout_font_or_default(const Json& layout, std::string_view key, double scale);
+// Whether `fonts` holds `key`.
+bool layout_has_font(const Json& layout, std::string_view key);
+
+// A stored value as text (strings as they are, null as "", others in JSON form).
+QString json_qtext(const Json& value);
+// The label text `key` of `texts` (completion fills all eleven).
+QString layout_text(const Json& layout, std::string_view key);
+
+}  // namespace zelvor

@@ -1,0 +1,142 @@
+#include "render/print_fonts.h"
+
+#include "core/user_error.h"
+#include "render/barcode_fit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace zelvor {
+
+namespace {
+
+std::mutex& font_cache_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool same_file_name(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+}  // namespace
+
+QStringList system_font_directories()
+{
+    QStringList folders;
+#if defined(Q_OS_WIN)
+    const QString windir = qEnvironmentVariable("WINDIR");
+    if (!windir.isEmpty())
+        folders << QDir(windir).filePath("Fonts");
+    const QString local = qEnvironmentVariable("LOCALAPPDATA");
+    if (!local.isEmpty())
+        folders << QDir(local).filePath("Microsoft/Windows/Fonts");
+#elif defined(Q_OS_MACOS)
+    folders << "/Library/Fonts" << "/System/Library/Fonts" << QDir::home().filePath("Library/Fonts");
+#else
+    QStringList data_dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(':', Qt::SkipEmptyParts);
+    if (data_dirs.isEmpty())
+        data_dirs = {"/usr/local/share", "/usr/share"};
+    folders << "/usr/share/fonts" << "/usr/local/share/fonts";
+    for (const QString& dir : data_dirs)
+        folders << QDir(dir).filePath("fonts");
+    const QString data_home = qEnvironmentVariable("XDG_DATA_HOME", QDir::home().filePath(".local/share"));
+    folders << QDir(data_home).filePath("fonts") << QDir::home().filePath(".fonts");
+#endif
+    QStringList unique;
+    for (const QString& folder : folders) {
+        const QString clean = QDir::cleanPath(folder);
+        if (!unique.contains(clean))
+            unique << clean;
+    }
+    return unique;
+}
+
+QString find_font_file(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo(name).isFile())
+        return QFileInfo(name).absoluteFilePath();
+    for (const QString& folder : system_font_directories()) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext()) {
+            it.next();
+            if (same_file_name(it.fileName(), name))
+                return it.filePath();
+        }
+    }
+    return {};
+}
+
+QString loaded_font_family(const QStringList& files)
+{
+    static std::map<QStringList, QString> families;
+    const std::lock_guard lock(font_cache_mutex());
+    if (const auto known = families.find(files); known != families.end())
+        return known->second;
+    QString family;
+    for (const QString& name : files) {
+        const QString path = find_font_file(name);
+        if (path.isEmpty())
+            continue;
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0)
+            continue;
+        const QStringList loaded = QFontDatabase::applicationFontFamilies(id);
+        if (loaded.isEmpty())
+            continue;
+        family = loaded.first();
+        break;
+    }
+    families.emplace(files, family);
+    return family;
+}
+
+PrintFont print_font_of_size(int pixel_size, bool bold)
+{
+    PrintFont result;
+    result.pixel_size = std::max(1, pixel_size);
+    result.bold = bold;
+    const QString family = loaded_font_family(bold ? PRINT_BOLD_FONT_FILES : PRINT_REGULAR_FONT_FILES);
+    QFont font;
+    if (!family.isEmpty())
+        font = QFont(family);
+    font.setPixelSize(result.pixel_size);
+    font.setBold(bold);
+    font.setKerning(true);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    result.font = font;
+    return result;
+}
+
+PrintFont _print_font(const Json& definition, double scale)
+{
+    if (!definition.is_array() || definition.size() < 2)
+        return print_font_of_size(12, false);
+    if (!definition[1].is_number())
+        throw UserError("Rozmiar czcionki w układzie musi być liczbą: " + definition.dump());
+    const double size = definition[1].get<double>() * scale;
+    const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, 100000));
+    bool bold = false;
+    if (definition.size() >= 3 && definition[2].is_string())
+        bold = QString::fromStdString(definition[2].get<std::string>()).toLower() == "bold";
+    return print_font_of_size(pixels, bold);
+}
+
+}  // namespace zelvor

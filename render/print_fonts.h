@@ -1,0 +1,42 @@
+#pragma once
+// Print fonts: chosen by file name, sized in pixels (em size, as font files
+// measure it), regular or bold. The family named by a layout plays no part.
+
+#include "storage/app_state.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace zelvor {
+
+struct PrintFont {
+    QFont font;          // ready for QPainter and QFontMetrics
+    int pixel_size = 12;
+    bool bold = false;
+};
+
+// Font files tried in this order; the first that loads wins.
+inline const QStringList PRINT_REGULAR_FONT_FILES = {"arial.ttf", "Arial.ttf", "DejaVuSans.ttf"};
+inline const QStringList PRINT_BOLD_FONT_FILES = {"arialbd.ttf", "Arial Bold.ttf", "DejaVuSans-Bold.ttf"};
+
+// A font definition (family, size in layout units, optional style word) at a
+// scale: max(1, size * scale rounded half to even) pixels, bold when the style
+// word is "bold" in any letter case. Anything but an array of at least two
+// items gives a regular 12-pixel font, whatever the scale. UserError for a size that is not a number.
+PrintFont _print_font(const Json& definition, double scale);
+PrintFont print_font_of_size(int pixel_size, bool bold);
+
+// The file a bare font name stands for: the name itself (relative to the
+// working directory), then the system's font folders searched recursively;
+// empty when none has it.
+QString find_font_file(const QString& name);
+// The font folders searched after the name itself, in order.
+QStringList system_font_directories();
+
+// The family the first loadable file of `files` gave, or empty when none loaded
+// (Qt's default font is then used). Loaded once per list and remembered; safe
+// to call from any thread.
+QString loaded_font_family(const QStringList& files);
+
+}  // namespace zelvor

@@ -1,0 +1,74 @@
+#pragma once
+// Text on print rasters: measuring by the drawn pixels, multi-line text, text
+// blocks and turned text. Each call appends draw items; nothing is painted here.
+
+#include "render/draw_items.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace zelvor {
+
+// Where one line's ink lies relative to its anchor (left edge, ascender line),
+// right and bottom exclusive; `any` is false for a line without ink.
+struct TextInk {
+    bool any = false;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct TextLineMeasure {
+    double advance = 0.0;  // pen advance of the line
+    TextInk ink;
+};
+
+TextLineMeasure measure_text_line(const PrintFont& font, const QString& line);
+// Width of the line's bounding box: its advance and its ink together.
+double text_width(const PrintFont& font, const QString& line);
+// From the highest to the lowest drawn pixel row; 0 for a line without ink.
+int text_ink_height(const PrintFont& font, const QString& line);
+// Offset of the lowest drawn pixel row's lower edge below the ascender line; 0 without ink.
+int text_ink_bottom(const PrintFont& font, const QString& line);
+
+// Lines of a text, split at "\r\n", "\n" and "\r".
+QStringList split_text_lines(const QString& text);
+
+// One line of text, left edge at x and ascender line at y.
+void append_text(std::vector<DrawItem>& items, double x, double y, const QString& text, const QColor& color,
+                 const PrintFont& font, const std::string& role);
+
+// Lines split at line breaks; after each line the next starts lower by that
+// line's ink height plus `line_gap` (an empty line adds the gap only).
+// Returns the y below the last line.
+double _draw_multiline_text_print(std::vector<DrawItem>& items, double x, double y, const QString& text,
+                                  const QColor& color, const PrintFont& font, int line_gap = 4,
+                                  const std::string& role = "text");
+
+enum class TextAlign { left, center, right };
+
+// Distance between the lines of a text block: the ink bottom of "A" below the
+// ascender line plus `spacing`.
+int text_block_line_spacing(const PrintFont& font, int spacing = 4);
+
+// A block of lines placed by its widest line: anchor_x is its left edge, middle
+// or right edge; every line starts at the block's left edge.
+void append_text_block(std::vector<DrawItem>& items, double anchor_x, double y, const QString& text,
+                       const QColor& color, const PrintFont& font, TextAlign align, int spacing,
+                       const std::string& role);
+
+// The text block drawn at (0, 0) on a transparent canvas of 2000 x 1200 pixels,
+// cropped to its ink; a null image when nothing is drawn.
+QImage render_text_block_to_ink(const QString& text, const QColor& color, const PrintFont& font, int spacing = 4);
+
+// Turned text: the ink-cropped block turned by quarter turns (another angle
+// leaves it unturned) with its top-left corner at (x, y).
+void _draw_rotated_text_print(std::vector<DrawItem>& items, int x, int y, const QString& text, const QColor& color,
+                              const PrintFont& font, int rotation, const std::string& role = "text");
+
+}  // namespace zelvor

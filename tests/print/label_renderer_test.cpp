@@ -1,0 +1,258 @@
+// The print entry point: dispatch by mode, the scale rule, free texts on top,
+// the print context taken from the run-time state, and rendering on workers.
+
+#include "catalog/startup.h"
+#include "core/user_error.h"
+#include "render/print/label_drawing.h"
+#include "render/print/label_renderer.h"
+#include "render/print/print_context.h"
+#include "render/print/print_layout.h"
+#include "render/render_test_support.h"
+#include "render/text_drawing.h"
+#include "storage/data_dir.h"
+#include "storage/form_state.h"
+#include "storage/template_names.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace zelvor {
+namespace {
+
+using render_test::builtin_layout;
+using render_test::default_labels;
+using render_test::print_context;
+
+LabelDrawing draw(const Json& layout, int w = 1594, int h = 2240)
+{
+    return compute_label_drawing(print_context(layout), default_labels()[0], w, h);
+}
+
+TEST(PrintEntryPoint, DispatchesByMode)
+{
+    struct Case {
+        Json mode;
+        const char* marker;  // an item only that renderer draws
+    };
+    const Case cases[] = {
+        {"classic_table", "table_frame"}, {"sections", "separator_row_3"}, {"elements", "element:only"},
+        {"Sections", "table_frame"},      {"", "table_frame"},             {42, "table_frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.dump());
+        Json layout = builtin_layout("kelvardin_a5");
+        layout["mode"] = c.mode;
+        layout["elements"] = Json::array({{{"id", "only"}, {"type", "text"}, {"text", "E"}}});
+        const LabelDrawing d = draw(layout);
+        EXPECT_NE(d.find(c.marker), nullptr);
+    }
+}
+
+TEST(PrintEntryPoint, ScaleRule)
+{
+    struct Case {
+        double page_w, page_h;
+        int target_w, target_h;
+        QSize image;
+        int x0, y0;
+    };
+    const Case cases[] = {
+        {592, 840, 1594, 2240, {1578, 2240}, 58, 48},  // height-bound
+        {840, 592, 1594, 2240, {1594, 1123}, 41, 34},  // width-bound
+        {592.5, 840, 1594, 2240, {1580, 2240}, 58, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page_w);
+        Json layout = builtin_layout("kelvardin_a5");
+        layout["page"]["page_w"] = c.page_w;
+        layout["page"]["page_h"] = c.page_h;
+        const PrintScale ps = compute_print_scale(layout, c.target_w, c.target_h);
+        EXPECT_EQ(QSize(ps.width, ps.height), c.image);
+        EXPECT_EQ(ps.x0, c.x0);
+        EXPECT_EQ(ps.y0, c.y0);
+        EXPECT_EQ(ps.S(-1), static_cast<int>(-ps.scale));  // toward zero
+    }
+}
+
+TEST(PrintEntryPoint, MissingRequiredKeysAreErrorsNamingTheKey)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    for (const Case& c : {Case{"page", "page_w"}, Case{"base", "x0"}, Case{"table", "col1"},
+                          Case{"barcode", "gap_after_2"}, Case{"fonts", "sender_text"}, Case{"sender", "gap"}}) {
+        SCOPED_TRACE(c.key);
+        Json layout = builtin_layout("kelvardin_a5");
+        layout[c.section].erase(c.key);
+        try {
+            (void)draw(layout);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.key), std::string::npos) << error.what();
+        }
+    }
+    Json no_page = builtin_layout("kelvardin_a5");
+    no_page.erase("page");
+    EXPECT_THROW((void)draw(no_page), UserError);
+    Json zero_page = builtin_layout("kelvardin_a5");
+    zero_page["page"]["page_w"] = 0;
+    EXPECT_THROW((void)draw(zero_page), UserError);
+}
+
+TEST(PrintEntryPoint, FormValuesThatCantBeEncodedStopTheRendering)
+{
+    for (const auto& [key, value] : {std::pair{"qty", "1.5"}, std::pair{"date", "yesterday"},
+                                     std::pair{"weight", "x"}, std::pair{"order", "Zamówienie"}}) {
+        SCOPED_TRACE(key);
+        FormValues form = default_form_values();
+        const std::vector<GeneratedLabel> labels = default_labels(form);
+        form[key] = value;
+        EXPECT_THROW((void)compute_label_drawing(print_context(builtin_layout("kelvardin_a5"),
+                                                               render_test::kelvardin_recipient(), form),
+                                                 labels[0], 1594, 2240),
+                     UserError);
+    }
+}
+
+TEST(PrintEntryPoint, FreeTextsAreDrawnLastInEveryMode)
+{
+    const Json free_texts = Json::array({
+        {{"text", "  Two\nlines "}, {"x", 300}, {"y", 10}, {"font_size", 3}, {"color", "#aa0000"}},
+        {{"text", "   "}},
+        {{"text", "Default"}, {"width", 50}},
+    });
+    for (const char* mode : {"classic_table", "sections", "elements"}) {
+        SCOPED_TRACE(mode);
+        Json layout = builtin_layout("kelvardin_a5");
+        layout["mode"] = mode;
+        layout["free_texts"] = free_texts;
+        const LabelDrawing d = draw(layout);
+        const auto first = d.find_all("free_text_0");
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_EQ(d.find("free_text_1"), nullptr);
+        const DrawItem& last = d.items.back();
+        EXPECT_EQ(last.role, "free_text_2");
+        EXPECT_EQ(last.at, QPointF(58, 48));
+        EXPECT_EQ(last.font.pixel_size, 32);  // 12 units
+        EXPECT_EQ(last.color, QColor("#111111"));
+        EXPECT_EQ(first[0]->text, "Two");
+        EXPECT_EQ(first[0]->at, QPointF(58 + 800, 48 + 26));
+        EXPECT_EQ(first[0]->font.pixel_size, 16);  // at least 6 units
+        EXPECT_FALSE(first[0]->font.bold);
+        EXPECT_EQ(first[0]->color, QColor("#aa0000"));
+        EXPECT_EQ(first[1]->text, "lines");
+        EXPECT_EQ(first[1]->at.y(), 48 + 26 + text_ink_height(first[0]->font, "Two") + 8);  // gap max(2, S(3))
+    }
+}
+
+TEST(PrintEntryPoint, FreeTextEntriesMustBeObjects)
+{
+    Json layout = builtin_layout("kelvardin_a5");
+    layout["free_texts"] = Json::array({nullptr, Json::object(), {{"text", "ok"}}});
+    EXPECT_NE(draw(layout).find("free_text_2"), nullptr);
+    layout["free_texts"] = Json::array({"just a text"});
+    EXPECT_THROW((void)draw(layout), UserError);
+}
+
+TEST(PrintEntryPoint, ReturnsAWhiteRgb888Raster)
+{
+    const QImage image = _render_single_label_for_print(print_context(builtin_layout("kelvardin_a5")),
+                                                        default_labels()[0], 1594, 2240);
+    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.size(), QSize(1578, 2240));
+    EXPECT_EQ(image.pixelColor(20, 2000), QColor(Qt::white));
+}
+
+TEST(PrintEntryPoint, WorkersRenderTheSameLabelsAsTheCallingThread)
+{
+    Json ruvo = builtin_layout("kelvardin_a5", render_test::ruvo_context());
+    ruvo["mode"] = "elements";
+    ruvo["elements"] = Json::array({{{"id", "t"}, {"type", "text"}, {"text", "{pallet_no} of {pallets_count}"},
+                                     {"rotation", 90}},
+                                    {{"id", "b"}, {"type", "barcode"}, {"barcode_index", 3}}});
+    const PrintContext contexts[2] = {print_context(builtin_layout("kelvardin_a5")),
+                                      print_context(ruvo, Json{{"name", "ruvo"}}, default_form_values(),
+                                                    render_test::ruvo_context())};
+    const std::vector<GeneratedLabel> labels = default_labels();
+    std::vector<QImage> expected;
+    for (const PrintContext& context : contexts)
+        for (const GeneratedLabel& label : labels)
+            expected.push_back(_render_single_label_for_print(context, label, 800, 1100));
+    std::vector<QImage> parallel(expected.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        workers.emplace_back([&, i] {
+            parallel[i] = _render_single_label_for_print(contexts[i / labels.size()], labels[i % labels.size()], 800,
+                                                         1100);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(parallel[i], expected[i]) << i;
+}
+
+TEST(PrintContextFromState, RecipientLayoutRuvoAndFormOfTheSelection)
+{
+    test::TempDataDir dir;
+    AppState state = start_up(make_data_paths(dir.path(), dir.path()));
+    state.recipient_selection = "ruvo";
+    state.form = _get_default_form_state_for_recipient("ruvo");
+    const PrintContext context = make_print_context(state, QImage());
+    ASSERT_TRUE(context.recipient.has_value());
+    EXPECT_EQ((*context.recipient)["name"], "ruvo");
+    EXPECT_EQ(context.layout["mode"], "elements");
+    EXPECT_TRUE(context.ruvo.holds_for(nullptr));
+    EXPECT_EQ(context.form, state.form);
+
+    // A copy: changing it leaves the stored layout alone.
+    PrintContext copy = context;
+    copy.layout["mode"] = "sections";
+    EXPECT_EQ(state.layouts[state.active_template_name]["mode"], "elements");
+
+    state.recipient_selection = "nobody";
+    const PrintContext none = make_print_context(state, QImage());
+    EXPECT_FALSE(none.recipient.has_value());
+    // No record: the last resolved template (the ruvo one) still decides the context.
+    EXPECT_EQ(none.layout["mode"], "elements");
+    EXPECT_TRUE(none.ruvo.holds_for(nullptr));
+
+    state.recipient_selection = "Molkerei Kelvardin eG";
+    const PrintContext kelvardin = make_print_context(state, QImage());
+    EXPECT_FALSE(kelvardin.ruvo.holds_for(nullptr));
+    EXPECT_EQ(kelvardin.layout["table"]["col2"], 150);
+}
+
+TEST(PrintContextFromState, RuvoLabelFromTheStoredLayoutReadsBack)
+{
+    test::TempDataDir dir;
+    AppState state = start_up(make_data_paths(dir.path(), dir.path()));
+    state.recipient_selection = "ruvo";
+    state.form = _get_default_form_state_for_recipient("ruvo");
+    state.last_generated_labels =
+        generate_labels(build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr)));
+    const PrintContext context = make_print_context(state, QImage());
+    const GeneratedLabel& label = state.last_generated_labels.at(1);
+    const LabelDrawing d = compute_label_drawing(context, label, 1594, 2240);
+    const QImage painted = paint_label_drawing(d);
+    const std::pair<const char*, std::string> expected[] = {
+        {"element:barcode_2", "02059011112222043700001360"},
+        {"element:barcode_1", "400BA2236104"},
+        {"element:barcode_3", "00" + label.sscc_raw + "10" + state.form["serial"]},
+    };
+    for (const auto& [role, data] : expected) {
+        SCOPED_TRACE(role);
+        const DrawItem* symbol_item = d.find(role);
+        ASSERT_NE(symbol_item, nullptr);
+        const test::DecodedSymbol symbol = render_test::decode_painted(painted, *symbol_item);
+        ASSERT_TRUE(symbol.found);
+        EXPECT_EQ(symbol.symbology_identifier, "]C1");
+        EXPECT_EQ(symbol.text, data);
+    }
+    EXPECT_EQ(d.find("element:product_value")->text, "Paper bags");
+    EXPECT_EQ(d.find("element:recipient_name")->text, "ruvo");
+}
+
+}  // namespace
+}  // namespace zelvor

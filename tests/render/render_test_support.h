@@ -1,0 +1,117 @@
+#pragma once
+// Shared by the render and print-renderer tests: a GUI application for fonts,
+// the built-in layouts, the default batch, print contexts and symbol read-back
+// from a label's draw items.
+
+#include "catalog/default_layouts.h"
+#include "core/form_values.h"
+#include "core/gs1_core.h"
+#include "layout/layout_defaults.h"
+#include "render/draw_items.h"
+#include "render/print/print_context.h"
+#include "storage/template_names.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvor::render_test {
+
+// Fonts need an application object, made before the first test; none is made
+// when another environment of the program made one already.
+inline void ensure_gui_app()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    static int argc = 1;
+    static char name[] = "render_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+class RenderGuiEnvironment : public testing::Environment {
+public:
+    void SetUp() override { ensure_gui_app(); }
+};
+
+inline const bool render_gui_environment_added =
+    (testing::AddGlobalTestEnvironment(new RenderGuiEnvironment), true);
+
+// Outside the ruvo context: the Kelvardin recipient and its template selected.
+inline RuvoContext kelvardin_context()
+{
+    return RuvoContext("molkerei kelvardin eg kelvardin_a5");
+}
+inline RuvoContext ruvo_context()
+{
+    return RuvoContext("ruvo recipient_ruvo_3");
+}
+
+// A completed copy of a built-in layout ("kelvardin_a5" or "kelvardin_a5_test").
+inline Json builtin_layout(const char* name, const RuvoContext& ruvo = kelvardin_context())
+{
+    Json layout = DEFAULT_LAYOUTS.at(name);
+    _ensure_layout_defaults(layout, ruvo);
+    return layout;
+}
+
+inline Json kelvardin_recipient()
+{
+    return Json{{"name", "Molkerei Kelvardin eG"}, {"address", "49999 Hollenbrak"}, {"country", "Germany"},
+                {"template", "kelvardin_a5"}};
+}
+
+// The labels of the default batch (three pallets), generated as "Generuj" does.
+inline std::vector<GeneratedLabel> default_labels(const FormValues& form = default_form_values(), bool ruvo = false)
+{
+    return generate_labels(build_label_input_from_form(form, ruvo));
+}
+
+// What one print run reads, put together without an AppState.
+inline PrintContext print_context(Json layout, std::optional<Json> recipient = kelvardin_recipient(),
+                                  FormValues form = default_form_values(), RuvoContext ruvo = kelvardin_context(),
+                                  QImage logo = {})
+{
+    PrintContext context;
+    context.layout = std::move(layout);
+    context.recipient = std::move(recipient);
+    context.form = std::move(form);
+    context.ruvo = std::move(ruvo);
+    context.logo = std::move(logo);
+    return context;
+}
+
+// The symbol raster an image item carries, read back alone.
+inline test::DecodedSymbol decode_item(const DrawItem& item)
+{
+    return test::decode_symbol(item.image);
+}
+
+// The symbol as it lies on the painted label: the item's area cut out of the raster.
+inline test::DecodedSymbol decode_painted(const QImage& label, const DrawItem& item)
+{
+    const QRect area(item.at.toPoint(), item.image.size());
+    return test::decode_symbol(label, area.intersected(label.rect()));
+}
+
+// How many pixels in `area` differ from white.
+inline int ink_pixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                ++count;
+    return count;
+}
+
+}  // namespace zelvor::render_test
