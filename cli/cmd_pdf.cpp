@@ -1,6 +1,86 @@
-// Placeholder until the command is written; replaced by its owner.
+// pdf --recipient NAME [--field KEY=VALUE]... [--output FILE]: the labels of the
+// recipient's batch as "Generuj" makes them, then the PDF as "Generuj PDF" writes it.
+
 #include "cli/commands.h"
 #include "core/user_error.h"
+#include "render/company_logo.h"
+#include "render/print/pdf_system_print.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#define ZELVOR_ISATTY _isatty
+#define ZELVOR_FILENO _fileno
+#else
+#include <unistd.h>
+#define ZELVOR_ISATTY isatty
+#define ZELVOR_FILENO fileno
+#endif
+
 namespace zelvor::cli {
-int run_pdf_command(CliSession&, ArgumentReader&) { throw UserError("PLACEHOLDER pdf"); }
+
+namespace {
+
+bool stderr_is_terminal()
+{
+    return ZELVOR_ISATTY(ZELVOR_FILENO(stderr)) != 0;
 }
+
+}  // namespace
+
+int run_pdf_command(CliSession& session, ArgumentReader& args)
+{
+    QString recipient;
+    QStringList fields;
+    QString output;
+    while (!args.at_end()) {
+        const QString option = args.take();
+        if (option == "--recipient")
+            recipient = args.take_value(option);
+        else if (option == "--field")
+            fields.append(args.take_value(option));
+        else if (option == "--output")
+            output = args.take_value(option);
+        else
+            throw UsageError("nieznana opcja polecenia pdf: " + option.toStdString());
+    }
+    if (recipient.isEmpty())
+        throw UsageError("pdf wymaga --recipient NAZWA");
+
+    select_recipient(session, recipient);
+    for (const QString& field : fields)
+        apply_field_override(session.state.form, field);
+    // "Generuj" first, so that the PDF shows this batch and not labels of an earlier run.
+    generate_labels_from_form(session.state);
+
+    SystemPdfRequest request;
+    request.output_path = output;
+    request.generate = [](AppState&) {};  // generated just now; no labels means none to print
+    bool line_open = false;
+    if (stderr_is_terminal()) {
+        request.job.progress = [&line_open](int done, int total) {
+            // One line, redrawn in place; the path on standard output stays clean.
+            write_stderr("\rStrona " + std::to_string(done) + "/" + std::to_string(total));
+            line_open = done < total;
+            if (!line_open)
+                write_stderr("\n");
+        };
+    }
+    try {
+        const QString path =
+            _print_labels_system_pdf(session.state, load_logo(session.state.paths.base_dir), request);
+        write_stdout(path.toStdString() + "\n");
+        return 0;
+    } catch (...) {
+        if (line_open)
+            write_stderr("\n");  // the error message gets a line of its own
+        throw;
+    }
+}
+
+}  // namespace zelvor::cli

@@ -1,0 +1,169 @@
+// Pages per second, kilobytes per page and peak memory of the PDF pipeline for
+// kelvardin_a5 batches, beside the naive way (QPdfWriter with lossless images,
+// one composed page after the other) so that the ratio shows in one run.
+//
+// Each measurement runs in a child process of its own, so that its peak memory
+// (VmHWM) is its own and not the high-water mark of an earlier, larger run.
+// Run on two cores with: taskset -c 0,1 build/bench/pdf_pages_bench
+
+#include "catalog/startup.h"
+#include "render/company_logo.h"
+#include "render/print/pdf_system_print.h"
+#include "render/print/print_pages.h"
+#include "storage/data_dir.h"
+#include "storage/form_state.h"
+#include "storage/recipients.h"
+#include "storage/template_names.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace zelvor;
+
+constexpr const char* RECIPIENT = "Molkerei Kelvardin eG";
+std::string self_path;
+
+long status_kb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::strlen(key)));
+    return -1;
+}
+
+// A colourful 149 x 149 logo with transparency, the worst case for the page streams.
+QImage synthetic_logo()
+{
+    QImage logo(COMPANY_LOGO_SIZE, COMPANY_LOGO_SIZE, QImage::Format_RGBA8888);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, COMPANY_LOGO_SIZE, COMPANY_LOGO_SIZE);
+    gradient.setColorAt(0, QColor("#c8102e"));
+    gradient.setColorAt(1, QColor("#003da5"));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(4, 4, COMPANY_LOGO_SIZE - 8, COMPANY_LOGO_SIZE - 8);
+    return logo;
+}
+
+// Child side: one batch, one way; prints "seconds bytes peak_kb start_kb".
+int measure(const std::string& way, int labels_count, bool with_logo)
+{
+    QTemporaryDir dir;
+    AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
+    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, RECIPIENT);
+    if (!record)
+        return 3;
+    state.recipient_selection = RECIPIENT;
+    state.active_template_name = _get_layout_name(state, &*record);
+    state.active_recipient_name = RECIPIENT;
+    state.form = _get_default_form_state_for_recipient(RECIPIENT);
+    state.form["pallets"] = std::to_string(labels_count);
+    generate_labels_from_form(state);
+    const QImage logo = with_logo ? synthetic_logo() : load_logo(state.paths.base_dir);
+    const QString path = dir.filePath("out.pdf");
+    const long start_kb = status_kb("VmHWM:");
+
+    QElapsedTimer timer;
+    timer.start();
+    if (way == "pipeline") {
+        SystemPdfRequest request;
+        request.output_path = path;
+        _print_labels_system_pdf(state, logo, request);
+    } else {
+        const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
+        QPdfWriter writer(path);
+        writer.setResolution(PRINT_PAGE_DPI);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        _build_print_pages(state.last_generated_labels, render, [&](int index, const PrintPage& page) {
+            if (index > 0)
+                writer.newPage();
+            painter.drawImage(QRect(0, 0, PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT), compose_print_page(page.label()));
+        });
+        painter.end();
+    }
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("%.6f %lld %ld %ld\n", seconds, static_cast<long long>(QFileInfo(path).size()), status_kb("VmHWM:"),
+                start_kb);
+    return 0;
+}
+
+void run_child(benchmark::State& state, const char* way, bool with_logo)
+{
+    const int labels = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromStdString(self_path),
+                    {"--measure", way, QString::number(labels), with_logo ? "logo" : "plain"});
+        child.waitForFinished(-1);
+        std::istringstream figures(child.readAllStandardOutput().toStdString());
+        double seconds = 0;
+        long long bytes = 0;
+        long peak_kb = 0;
+        long start_kb = 0;
+        if (child.exitCode() != 0 || !(figures >> seconds >> bytes >> peak_kb >> start_kb)) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["pages_per_s"] = labels / seconds;
+        state.counters["KB_per_page"] = static_cast<double>(bytes) / 1024.0 / labels;
+        state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+        state.counters["before_MB"] = static_cast<double>(start_kb) / 1024.0;
+    }
+    state.counters["workers"] = std::string(way) == "pipeline" ? QThread::idealThreadCount() : 1;
+}
+
+void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", false); }
+void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", true); }
+void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", false); }
+
+BENCHMARK(BM_pipeline)->Arg(10)->Arg(100)->Arg(200)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pipeline_with_logo)->Arg(100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// The naive way takes about a quarter of a second per page: 1000 pages are left out.
+BENCHMARK(BM_naive_qpdfwriter)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    self_path = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    if (argc == 5 && std::strcmp(argv[1], "--measure") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // for idealThreadCount only; the children do the work
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "render/print/pdf_system_print.h"
+
+#include "core/form_values.h"
+#include "core/gs1_core.h"
+#include "render/print/label_renderer.h"
+#include "storage/template_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace zelvor {
+
+void generate_labels_from_form(AppState& state)
+{
+    const LabelInput input = build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr));
+    state.last_generated_labels = generate_labels(input);
+}
+
+PrintLabelRenderer make_print_label_renderer(PrintContext context)
+{
+    // Shared, not copied per call: workers read the one context at the same time.
+    auto shared = std::make_shared<const PrintContext>(std::move(context));
+    return [shared](const GeneratedLabel& label) {
+        return _render_single_label_for_print(*shared, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+    };
+}
+
+QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request)
+{
+    if (state.last_generated_labels.empty()) {
+        if (request.generate)
+            request.generate(state);
+        else
+            generate_labels_from_form(state);
+    }
+    if (state.last_generated_labels.empty())
+        throw NoLabelsToPrint();
+
+    const QString path = QFileInfo(request.output_path.isEmpty() ? default_print_pdf_path() : request.output_path)
+                             .absoluteFilePath();
+    // A copy: the labels must not change under the workers while the window runs events.
+    const std::vector<GeneratedLabel> labels = state.last_generated_labels;
+    write_print_pdf(labels, make_print_label_renderer(make_print_context(state, logo)), path, request.job);
+    return QDir::toNativeSeparators(path);
+}
+
+QString pdf_written_message(const QString& path)
+{
+    return QStringLiteral("PDF został wygenerowany tutaj:\n") + path;
+}
+
+QString pdf_written_and_opened_message(const QString& path)
+{
+    return QStringLiteral("PDF został wygenerowany i otwarty.\nPlik: ") + path;
+}
+
+}  // namespace zelvor

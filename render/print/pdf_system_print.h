@@ -1,0 +1,48 @@
+#pragma once
+// The "System / PDF" print mode without its window: labels on demand, then the
+// PDF of the current labels in the temporary directory (or where asked).
+
+#include "render/print/print_context.h"
+#include "render/print/print_job.h"
+#include "storage/app_state.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+namespace zelvor {
+
+// No labels even after generating on demand: the window shows this as a
+// warning titled "Uwaga", not as an error.
+class NoLabelsToPrint : public UserError {
+public:
+    NoLabelsToPrint() : UserError("Najpierw wygeneruj etykiety.") {}
+};
+
+struct SystemPdfRequest {
+    QString output_path;  // empty: default_print_pdf_path()
+    PrintJobOptions job;
+    // Runs when there are no labels yet. The window passes its own action (which
+    // reports its failures itself); empty: generate_labels_from_form, which throws.
+    std::function<void(AppState&)> generate;
+};
+
+// What "Generuj" computes: the form's LabelInput (in the ruvo context the batch
+// comes from the serial field) through generate_labels into last_generated_labels.
+// A failing conversion leaves the current labels as they were.
+void generate_labels_from_form(AppState& state);
+
+// The label renderer at the print target, bound to one print context.
+PrintLabelRenderer make_print_label_renderer(PrintContext context);
+
+// Labels on demand, the print context taken now, every page written; returns
+// the PDF's full path in the system's notation. UserError as write_print_pdf.
+QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request = {});
+
+// "PDF został wygenerowany tutaj:\n" + path (where the file is not opened).
+QString pdf_written_message(const QString& path);
+// "PDF został wygenerowany i otwarty.\nPlik: " + path (Windows, after opening it).
+QString pdf_written_and_opened_message(const QString& path);
+
+}  // namespace zelvor

@@ -1,0 +1,161 @@
+#include "render/print/print_job.h"
+
+#include "render/print/pdf_output_file.h"
+#include "render/print/pdf_writer.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace zelvor {
+
+namespace {
+
+constexpr const char* PAGE_IMAGE_FILTER = "[/FlateDecode /RunLengthDecode]";
+
+struct EncodedPage {
+    std::vector<std::uint8_t> data;
+    std::optional<std::string> error;  // the failure's message instead of data
+};
+
+// Workers claim pages in order, at most `window` ahead of the writer, and leave
+// the encoded pages for the writer to take in order.
+class PagePipeline {
+public:
+    PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label, int window,
+                 int compression_level)
+        : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level)
+    {
+    }
+
+    ~PagePipeline()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        page_claimable_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+    void start(int worker_count)
+    {
+        for (int i = 0; i < worker_count; ++i)
+            workers_.emplace_back([this] { work(); });
+    }
+
+    // Waits for page `index` (the next one in order) and frees its place in the window.
+    EncodedPage take(int index)
+    {
+        std::unique_lock lock(mutex_);
+        page_finished_.wait(lock, [&] { return finished_.contains(index); });
+        EncodedPage page = std::move(finished_.at(index));
+        finished_.erase(index);
+        taken_ = index + 1;
+        lock.unlock();
+        page_claimable_.notify_all();
+        return page;
+    }
+
+private:
+    void work()
+    {
+        std::unique_ptr<PdfPageEncoder> encoder;
+        const int total = static_cast<int>(labels_.size());
+        for (;;) {
+            int index = 0;
+            {
+                std::unique_lock lock(mutex_);
+                page_claimable_.wait(lock, [&] { return stopping_ || next_ >= total || next_ < taken_ + window_; });
+                if (stopping_ || next_ >= total)
+                    return;
+                index = next_++;
+            }
+            EncodedPage page;
+            try {
+                if (!encoder)
+                    encoder = std::make_unique<PdfPageEncoder>(compression_level_);
+                const PrintPage print_page(render_label_(labels_[static_cast<std::size_t>(index)]));
+                page.data = encoder->encode(print_page);
+            } catch (const std::exception& error) {
+                page.error = error.what();
+            } catch (...) {
+                page.error = "nieznany błąd";
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                finished_.emplace(index, std::move(page));
+            }
+            page_finished_.notify_all();
+        }
+    }
+
+    const std::vector<GeneratedLabel>& labels_;
+    const PrintLabelRenderer& render_label_;
+    const int window_;
+    const int compression_level_;
+
+    std::mutex mutex_;
+    std::condition_variable page_claimable_;
+    std::condition_variable page_finished_;
+    int next_ = 0;   // the next page a worker will claim
+    int taken_ = 0;  // pages the writer has taken
+    bool stopping_ = false;
+    std::map<int, EncodedPage> finished_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+QString default_print_pdf_path()
+{
+    return QDir(QDir::tempPath()).filePath(PRINT_PDF_FILE_NAME);
+}
+
+int print_job_worker_count(int requested, int page_count)
+{
+    const int wanted = requested > 0 ? requested : QThread::idealThreadCount();
+    return std::clamp(wanted, 1, std::max(1, page_count));
+}
+
+void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
+                     const QString& target_path, const PrintJobOptions& options)
+{
+    if (labels.empty())
+        throw UserError("Najpierw wygeneruj etykiety.");
+    const int total = static_cast<int>(labels.size());
+    const int worker_count = print_job_worker_count(options.worker_count, total);
+
+    PdfOutputFile output(target_path);
+    PdfWriter writer([&output](const char* data, std::size_t size) { output.write(data, size); },
+                     PdfImagePageFormat{PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, PRINT_PAGE_DPI, PAGE_IMAGE_FILTER});
+    {
+        // Two pages per worker in flight keep every worker busy while the writer
+        // waits for the slowest; a finished page is only its compressed stream.
+        PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level);
+        pipeline.start(worker_count);
+        for (int index = 0; index < total; ++index) {
+            if (options.cancelled && options.cancelled())
+                throw PrintJobCancelled();
+            EncodedPage page = pipeline.take(index);
+            if (page.error)
+                throw UserError("Nie udało się przygotować strony " + std::to_string(index + 1) + " z " +
+                                std::to_string(total) + ": " + *page.error);
+            writer.add_page(page.data);
+            if (options.progress)
+                options.progress(index + 1, total);
+        }
+    }
+    writer.finish("Etykiety GS1", "Zelvor GS1");
+    output.commit();
+}
+
+}  // namespace zelvor

@@ -1,0 +1,49 @@
+#pragma once
+// Writing a batch's print pages as one PDF: a few workers render and encode
+// pages in parallel, the calling thread appends them strictly in page order.
+// Only a bounded number of pages is in flight, so memory stays flat however
+// long the batch; the file replaces its target only when complete.
+
+#include "core/gs1_core.h"
+#include "core/user_error.h"
+#include "render/print/pdf_page_encoder.h"
+#include "render/print/print_pages.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace zelvor {
+
+inline constexpr const char* PRINT_PDF_FILE_NAME = "gs1_labels_print.pdf";
+
+// The system temporary directory's "gs1_labels_print.pdf".
+QString default_print_pdf_path();
+
+// The run was cancelled; nothing was replaced.
+class PrintJobCancelled : public UserError {
+public:
+    PrintJobCancelled() : UserError("Generowanie PDF zostało przerwane.") {}
+};
+
+struct PrintJobOptions {
+    // Called on the calling thread after each written page: pages done, pages in all.
+    std::function<void(int, int)> progress;
+    // Asked on the calling thread before each page is written; true stops the run.
+    std::function<bool()> cancelled;
+    int worker_count = 0;  // 0: one per core
+    int compression_level = PDF_PAGE_COMPRESSION_LEVEL;
+};
+
+// Writes one page per label, in order, to `target_path`. `render_label` is called
+// from worker threads, several at a time. Throws UserError (the previous file left
+// as it was, no temporary file left behind) for a page that can't be rendered, a
+// file that can't be written or replaced, and PrintJobCancelled when cancelled.
+void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
+                     const QString& target_path, const PrintJobOptions& options = {});
+
+// The number of workers for a run of `page_count` pages.
+int print_job_worker_count(int requested, int page_count);
+
+}  // namespace zelvor

@@ -1,0 +1,106 @@
+#include "render/print/print_pages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelvor {
+
+namespace {
+
+// Division rounding toward negative infinity, as the placement rule wants
+// also for a label taller than the page.
+int floor_div(int numerator, int denominator)
+{
+    int quotient = numerator / denominator;
+    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)))
+        --quotient;
+    return quotient;
+}
+
+// Copies the part of one label row that falls on the page, starting at page column x.
+void paste_row_segment(const QImage& label, int label_row, int x, std::uint8_t* page_row)
+{
+    const int first = std::max(0, -x);
+    const int last = std::min(label.width(), PRINT_PAGE_WIDTH - x);
+    if (first >= last)
+        return;
+    std::uint8_t* out = page_row + 3 * (x + first);
+    if (label.format() == QImage::Format_RGB888) {
+        std::memcpy(out, label.constScanLine(label_row) + 3 * first, 3 * static_cast<std::size_t>(last - first));
+        return;
+    }
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(label.constScanLine(label_row));
+    for (int column = first; column < last; ++column, out += 3) {
+        const QRgb pixel = pixels[column];
+        out[0] = static_cast<std::uint8_t>(qRed(pixel));
+        out[1] = static_cast<std::uint8_t>(qGreen(pixel));
+        out[2] = static_cast<std::uint8_t>(qBlue(pixel));
+    }
+}
+
+bool read_as_is(QImage::Format format)
+{
+    return format == QImage::Format_RGB888 || format == QImage::Format_RGB32;
+}
+
+}  // namespace
+
+PrintPagePlacement _print_page_placement(int label_width, int label_height)
+{
+    const int inset = std::max(0, floor_div(PRINT_LABEL_AREA_WIDTH - label_width, 2));
+    const int y = floor_div(PRINT_PAGE_HEIGHT - label_height, 2);
+    return {QPoint(PRINT_PAGE_MARGIN + inset, y),
+            QPoint(PRINT_PAGE_MARGIN + PRINT_LABEL_AREA_WIDTH + PRINT_LABEL_GAP + inset, y)};
+}
+
+PrintPage::PrintPage(QImage label)
+    : label_(read_as_is(label.format()) ? std::move(label) : label.convertToFormat(QImage::Format_RGB888)),
+      placement_(_print_page_placement(label_.width(), label_.height()))
+{
+}
+
+int PrintPage::label_row_at(int y) const
+{
+    const int row = y - placement_.first.y();
+    return (row >= 0 && row < label_.height()) ? row : -1;
+}
+
+bool PrintPage::same_label_rows(int a, int b) const
+{
+    const std::size_t bytes = static_cast<std::size_t>(label_.width()) * (label_.depth() / 8);
+    // Comparing the unused top byte of RGB32 pixels too can only make equal rows
+    // look different: that costs time, never pixels.
+    return std::memcmp(label_.constScanLine(a), label_.constScanLine(b), bytes) == 0;
+}
+
+void PrintPage::fill_row(int y, std::span<std::uint8_t> row) const
+{
+    std::memset(row.data(), 0xFF, PRINT_PAGE_ROW_BYTES);
+    const int label_row = label_row_at(y);
+    if (label_row < 0)
+        return;
+    paste_row_segment(label_, label_row, placement_.first.x(), row.data());
+    paste_row_segment(label_, label_row, placement_.second.x(), row.data());
+}
+
+QImage compose_print_page(const QImage& label)
+{
+    const PrintPage page(label);
+    QImage result(PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, QImage::Format_RGB888);
+    result.setDotsPerMeterX(11811);  // 300 dpi
+    result.setDotsPerMeterY(11811);
+    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y)
+        page.fill_row(y, std::span<std::uint8_t>(result.scanLine(y), PRINT_PAGE_ROW_BYTES));
+    return result;
+}
+
+void _build_print_pages(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
+                        const std::function<void(int, const PrintPage&)>& on_page)
+{
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const PrintPage page(render_label(labels[index]));
+        on_page(static_cast<int>(index), page);
+    }
+}
+
+}  // namespace zelvor

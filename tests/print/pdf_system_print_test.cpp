@@ -1,0 +1,259 @@
+// "System / PDF" without the window, through the real start-up, layouts and
+// label renderers: the pages of every layout mode decode to the composed pages,
+// and the symbols on them read back as the labels' data.
+
+#include "catalog/startup.h"
+#include "core/gs1_element_strings.h"
+#include "print/pdf_test_reader.h"
+#include "print/print_test_labels.h"
+#include "render/company_logo.h"
+#include "render/print/pdf_system_print.h"
+#include "storage/data_dir.h"
+#include "storage/form_state.h"
+#include "storage/recipients.h"
+#include "storage/template_names.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cstring>
+#include <set>
+
+namespace zelvor {
+namespace {
+
+using test::PdfTestFile;
+
+bool same_pixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int row = 0; row < a.height(); ++row)
+        if (std::memcmp(a.constScanLine(row), b.constScanLine(row), static_cast<std::size_t>(a.width()) * 3) != 0)
+            return false;
+    return true;
+}
+
+// A colourful logo with transparency, so that the pages also hold colour.
+void write_logo(const QString& path)
+{
+    QImage logo(300, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor("#c8102e"));
+    painter.drawEllipse(10, 10, 280, 180);
+    painter.end();
+    ASSERT_TRUE(logo.save(path));
+}
+
+// Every symbol found in horizontal strips of one half of a page: the strips
+// keep the reader to one symbol at a time.
+std::set<std::string> symbols_in(const QImage& page, int left, int width)
+{
+    std::set<std::string> found;
+    for (int top = 0; top + 60 <= page.height(); top += 60) {
+        const test::DecodedSymbol symbol = test::decode_symbol(page, QRect(left, top, width, 60));
+        if (symbol.found) {
+            EXPECT_EQ(symbol.symbology_identifier, "]C1");
+            found.insert(symbol.text);
+        }
+    }
+    return found;
+}
+
+class SystemPdf : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(base.path()).mkdir("program");
+        state = start_up(make_data_paths(base.file("data"), base.file("program")));
+    }
+
+    void select(const std::string& name)
+    {
+        const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, name);
+        ASSERT_TRUE(record.has_value()) << name;
+        state.recipient_selection = name;
+        state.active_template_name = _get_layout_name(state, &*record);
+        state.active_recipient_name = name;
+        state.form = _get_default_form_state_for_recipient(name);
+    }
+
+    test::TempDataDir base;
+    AppState state;
+};
+
+struct ModeCase {
+    const char* name;
+    const char* recipient;
+    const char* mode;  // forced on the recipient's layout, or nullptr for its own
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SystemPdfModes : public SystemPdf, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SystemPdfModes, PagesAreTheComposedPagesAndTheirSymbolsReadBack)
+{
+    const ModeCase& c = GetParam();
+    select(c.recipient);
+    if (c.mode != nullptr)
+        state.layouts[state.active_template_name]["mode"] = c.mode;
+    state.form["pallets"] = "2";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+
+    const QString path = _print_labels_system_pdf(state, QImage(), request);
+
+    EXPECT_EQ(path, QDir::toNativeSeparators(base.file("labels.pdf")));
+    ASSERT_EQ(state.last_generated_labels.size(), 2u);  // generated on demand
+    const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, QImage()));
+    const PdfTestFile file(test::read_file_bytes(path));
+    ASSERT_EQ(file.pages().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const GeneratedLabel& label = state.last_generated_labels[static_cast<std::size_t>(i)];
+        const QImage page = file.page_image(i);
+        EXPECT_TRUE(same_pixels(page, compose_print_page(render(label))));
+        // Three symbols on each copy, this pallet's SSCC among them.
+        for (const int left : {0, PRINT_PAGE_WIDTH / 2}) {
+            const std::set<std::string> symbols = symbols_in(page, left, PRINT_PAGE_WIDTH / 2);
+            EXPECT_EQ(symbols.size(), 3u);
+            const std::string sscc = "00" + label.sscc_raw;
+            EXPECT_TRUE(std::any_of(symbols.begin(), symbols.end(),
+                                    [&](const std::string& text) { return text.rfind(sscc, 0) == 0; }))
+                << label.sscc_raw;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SystemPdfModes,
+                         testing::Values(ModeCase{"classic_table", "Molkerei Kelvardin eG", nullptr},
+                                         ModeCase{"sections", "Molkerei Kelvardin eG", "sections"},
+                                         ModeCase{"elements", "ruvo", nullptr}),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SystemPdf, KelvardinSymbolsCarryTheBatch)
+{
+    select("Molkerei Kelvardin eG");
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    _print_labels_system_pdf(state, QImage(), request);
+
+    const PdfTestFile file(test::read_file_bytes(base.file("labels.pdf")));
+    ASSERT_EQ(file.pages().size(), 3u);
+    const QImage page = file.page_image(2);
+    // The 1578 x 2240 label's frame corners at (128, 120) and (1802, 120), white around them.
+    const QRgb white = qRgb(255, 255, 255);
+    for (const QPoint corner : {QPoint(128, 120), QPoint(1802, 120)}) {
+        SCOPED_TRACE(corner.x());
+        EXPECT_NE(page.pixel(corner), white);
+        EXPECT_NE(page.pixel(corner + QPoint(1577, 2239)), white);
+        EXPECT_EQ(page.pixel(corner - QPoint(1, 0)), white);
+        EXPECT_EQ(page.pixel(corner - QPoint(0, 1)), white);
+        EXPECT_EQ(page.pixel(corner + QPoint(1578, 2239)), white);
+        EXPECT_EQ(page.pixel(corner + QPoint(1577, 2240)), white);
+    }
+    const std::set<std::string> symbols = symbols_in(page, 0, PRINT_PAGE_WIDTH / 2);
+    const FormValues& form = state.form;
+    EXPECT_EQ(symbols, (std::set<std::string>{
+                           test::with_group_separators(build_gs1_data_code1(form_value(form, "order"), 1360,
+                                                                            form_value(form, "date"))),
+                           test::with_group_separators(build_gs1_data_code2(form_value(form, "ean"),
+                                                                            form_value(form, "batch"),
+                                                                            *Decimal::parse("527.5"))),
+                           test::with_group_separators(build_gs1_data_sscc("059011112222000035"))}));
+}
+
+TEST_F(SystemPdf, ExistingLabelsArePrintedAsTheyAreWithTheCurrentForm)
+{
+    select("Molkerei Kelvardin eG");
+    generate_labels_from_form(state);
+    const std::vector<GeneratedLabel> generated = state.last_generated_labels;
+    state.form["sscc_start"] = "7";  // changed after generation: not generated again
+    state.form["pallets"] = "5";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    _print_labels_system_pdf(state, QImage(), request);
+
+    ASSERT_EQ(state.last_generated_labels.size(), 3u);
+    EXPECT_EQ(state.last_generated_labels[0].sscc_raw, generated[0].sscc_raw);
+    EXPECT_EQ(PdfTestFile(test::read_file_bytes(base.file("labels.pdf"))).pages().size(), 3u);
+}
+
+TEST_F(SystemPdf, TheLogoGoesOnThePage)
+{
+    write_logo(base.file("program/zelvor.png"));
+    select("Molkerei Kelvardin eG");
+    state.form["pallets"] = "1";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    const QImage logo = load_logo(state.paths.base_dir);
+    ASSERT_FALSE(logo.isNull());
+    _print_labels_system_pdf(state, logo, request);
+
+    const QImage page = PdfTestFile(test::read_file_bytes(base.file("labels.pdf"))).page_image(0);
+    const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
+    EXPECT_TRUE(same_pixels(page, compose_print_page(render(state.last_generated_labels[0]))));
+    bool red = false;
+    for (int y = 0; y < 800 && !red; ++y)
+        for (int x = 0; x < 800 && !red; ++x)
+            red = QColor(page.pixel(x, y)).red() > 150 && QColor(page.pixel(x, y)).green() < 80;
+    EXPECT_TRUE(red);
+}
+
+TEST_F(SystemPdf, NoLabelsEvenAfterGeneratingIsAWarning)
+{
+    select("Molkerei Kelvardin eG");
+    state.form["pallets"] = "0";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    try {
+        _print_labels_system_pdf(state, QImage(), request);
+        FAIL() << "no error";
+    } catch (const NoLabelsToPrint& warning) {
+        EXPECT_STREQ(warning.what(), "Najpierw wygeneruj etykiety.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(base.file("labels.pdf")));
+}
+
+TEST_F(SystemPdf, AFailingGenerationReachesTheCaller)
+{
+    select("Molkerei Kelvardin eG");
+    state.form["qty"] = "13 60";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    EXPECT_THROW(_print_labels_system_pdf(state, QImage(), request), UserError);
+    EXPECT_TRUE(state.last_generated_labels.empty());
+    EXPECT_FALSE(QFileInfo::exists(base.file("labels.pdf")));
+}
+
+TEST_F(SystemPdf, TheWindowsGenerateActionIsUsedWhenGiven)
+{
+    select("Molkerei Kelvardin eG");
+    int calls = 0;
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    request.generate = [&](AppState&) { ++calls; };  // reports its own failure, leaves no labels
+    EXPECT_THROW(_print_labels_system_pdf(state, QImage(), request), NoLabelsToPrint);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SystemPdfMessages, SayWhereTheFileIs)
+{
+    EXPECT_EQ(pdf_written_message("/tmp/gs1_labels_print.pdf"),
+              QString::fromUtf8("PDF został wygenerowany tutaj:\n/tmp/gs1_labels_print.pdf"));
+    EXPECT_EQ(pdf_written_and_opened_message("C:\\Temp\\gs1_labels_print.pdf"),
+              QString::fromUtf8("PDF został wygenerowany i otwarty.\nPlik: C:\\Temp\\gs1_labels_print.pdf"));
+}
+
+}  // namespace
+}  // namespace zelvor
