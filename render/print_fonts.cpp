@@ -121,6 +121,9 @@ PrintFont print_font_of_size(int pixel_size, bool bold)
     font.setBold(bold);
     font.setKerning(true);
     font.setStyleStrategy(QFont::PreferAntialias);
+    // Glyph stems snapped to whole pixels print crisper at 300 dpi and leave far
+    // fewer grey edge pixels, which is most of what a page costs in the PDF.
+    font.setHintingPreference(QFont::PreferFullHinting);
     result.font = font;
     return result;
 }

@@ -13,7 +13,8 @@ struct libdeflate_compressor;
 
 namespace zelvor {
 
-inline constexpr int PDF_PAGE_COMPRESSION_LEVEL = 6;
+// Level 9 keeps a label page under 40 KB; higher levels cost several times the time for 3 %.
+inline constexpr int PDF_PAGE_COMPRESSION_LEVEL = 9;
 
 // One per thread: holds the compressor and buffers it reuses from page to page.
 class PdfPageEncoder {
