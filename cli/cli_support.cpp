@@ -5,6 +5,9 @@
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <cstdio>
 
 namespace zelvor::cli {
@@ -40,6 +43,55 @@ void apply_field_override(FormValues& form, const QString& assignment)
         throw UsageError("--field wymaga KLUCZ=WARTOŚĆ z kluczem pola formularza, a nie: " +
                          assignment.toStdString());
     form[key] = assignment.mid(eq + 1).toStdString();
+}
+
+std::optional<QString> BatchOptions::value(const QString& option) const
+{
+    const auto found = values.find(option);
+    if (found == values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options)
+{
+    BatchOptions options;
+    while (!args.at_end()) {
+        const QString option = args.take();
+        if (option == "--recipient")
+            options.recipient = args.take_value(option);
+        else if (option == "--field")
+            options.fields.append(args.take_value(option));
+        else if (value_options.contains(option))
+            options.values[option] = args.take_value(option);
+        else
+            throw UsageError("nieznana opcja polecenia " + command + ": " + option.toStdString());
+    }
+    return options;
+}
+
+void prepare_batch_form(CliSession& session, const BatchOptions& options)
+{
+    if (options.recipient)
+        select_recipient(session, *options.recipient);
+    for (const QString& field : options.fields)
+        apply_field_override(session.state.form, field);
+}
+
+void write_png_file(const QImage& image, const QString& path)
+{
+    const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
+    if (image.isNull())
+        throw UserError("Obraz nie ma ani jednego piksela, więc nie zapisano pliku „" + shown + "”.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        throw UserError("Nie można zapisać obrazu PNG do pliku „" + shown + "”.");
+    }
+    if (!file.commit())
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
 }
 
 void select_recipient(CliSession& session, const QString& name)

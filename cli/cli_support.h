@@ -3,8 +3,11 @@
 
 #include "storage/app_state.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 #include <optional>
 #include <stdexcept>
@@ -38,6 +41,25 @@ private:
     QStringList args_;
     qsizetype index_ = 0;
 };
+
+// The options of the commands that work on one batch: --recipient NAME,
+// --field KEY=VALUE (repeatable), and the command's own value options.
+struct BatchOptions {
+    std::optional<QString> recipient;
+    QStringList fields;
+    std::map<QString, QString> values;  // option -> value, e.g. "--output" -> path
+
+    std::optional<QString> value(const QString& option) const;
+};
+BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options);
+
+// Selects the recipient (when named) as the window would, then applies the
+// fields to its form state: the form "Generuj" would read.
+void prepare_batch_form(CliSession& session, const BatchOptions& options);
+
+// Written beside the target and renamed over it, so a failure leaves the old
+// file as it was and no new one; UserError naming the file otherwise.
+void write_png_file(const QImage& image, const QString& path);
 
 // "--field KEY=VALUE": the key must be one of the twelve form fields.
 void apply_field_override(FormValues& form, const QString& assignment);

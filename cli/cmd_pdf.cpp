@@ -35,31 +35,15 @@ bool stderr_is_terminal()
 
 int run_pdf_command(CliSession& session, ArgumentReader& args)
 {
-    QString recipient;
-    QStringList fields;
-    QString output;
-    while (!args.at_end()) {
-        const QString option = args.take();
-        if (option == "--recipient")
-            recipient = args.take_value(option);
-        else if (option == "--field")
-            fields.append(args.take_value(option));
-        else if (option == "--output")
-            output = args.take_value(option);
-        else
-            throw UsageError("nieznana opcja polecenia pdf: " + option.toStdString());
-    }
-    if (recipient.isEmpty())
+    const BatchOptions options = read_batch_options(args, "pdf", {"--output"});
+    if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("pdf wymaga --recipient NAZWA");
-
-    select_recipient(session, recipient);
-    for (const QString& field : fields)
-        apply_field_override(session.state.form, field);
+    prepare_batch_form(session, options);
     // "Generuj" first, so that the PDF shows this batch and not labels of an earlier run.
     generate_labels_from_form(session.state);
 
     SystemPdfRequest request;
-    request.output_path = output;
+    request.output_path = options.value("--output").value_or(QString());
     request.generate = [](AppState&) {};  // generated just now; no labels means none to print
     bool line_open = false;
     if (stderr_is_terminal()) {

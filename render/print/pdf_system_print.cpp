@@ -1,5 +1,6 @@
 #include "render/print/pdf_system_print.h"
 
+#include "catalog/batch_generation.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 #include "render/print/label_renderer.h"
@@ -11,12 +12,6 @@
 #include <memory>
 
 namespace zelvor {
-
-void generate_labels_from_form(AppState& state)
-{
-    const LabelInput input = build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr));
-    state.last_generated_labels = generate_labels(input);
-}
 
 PrintLabelRenderer make_print_label_renderer(PrintContext context)
 {

@@ -2,6 +2,7 @@
 // The "System / PDF" print mode without its window: labels on demand, then the
 // PDF of the current labels in the temporary directory (or where asked).
 
+#include "catalog/batch_generation.h"
 #include "render/print/print_context.h"
 #include "render/print/print_job.h"
 #include "storage/app_state.h"
@@ -27,11 +28,6 @@ struct SystemPdfRequest {
     // reports its failures itself); empty: generate_labels_from_form, which throws.
     std::function<void(AppState&)> generate;
 };
-
-// What "Generuj" computes: the form's LabelInput (in the ruvo context the batch
-// comes from the serial field) through generate_labels into last_generated_labels.
-// A failing conversion leaves the current labels as they were.
-void generate_labels_from_form(AppState& state);
 
 // The label renderer at the print target, bound to one print context.
 PrintLabelRenderer make_print_label_renderer(PrintContext context);
