@@ -13,16 +13,6 @@ namespace {
 
 constexpr const char* RECORD_FIELDS[] = {"name", "address", "country", "template"};
 
-Json expected_record(const char* name, const char* address, const char* country, const std::string& template_name)
-{
-    Json record = Json::object();
-    record["name"] = name;
-    record["address"] = address;
-    record["country"] = country;
-    record["template"] = template_name;
-    return record;
-}
-
 // Sets the `template` of a record when it isn't exactly that text.
 bool enforce_template(Json& record, const std::string& template_name)
 {
@@ -42,8 +32,8 @@ void _repair_known_template_mappings(AppState& state)
     const std::string ruvo_template = _preferred_ruvo_template_name(state);
     const std::pair<std::string, Json> expected[] = {
         {"molkerei kelvardin eg",
-         expected_record("Molkerei Kelvardin eG", "49999 Hollenbrak", "Germany", kelvardin_template)},
-        {"ruvo", expected_record("ruvo", "", "", ruvo_template)},
+         recipient_record("Molkerei Kelvardin eG", "49999 Hollenbrak", "Germany", kelvardin_template)},
+        {"ruvo", recipient_record("ruvo", "", "", ruvo_template)},
     };
 
     std::map<std::string, std::size_t> index;  // a later record with the same key wins

@@ -11,9 +11,8 @@
 
 namespace zelvor {
 
-namespace {
-
-Json recipient_record(const char* name, const char* address, const char* country, const char* template_name)
+Json recipient_record(const std::string& name, const std::string& address, const std::string& country,
+                      const std::string& template_name)
 {
     Json record = Json::object();
     record["name"] = name;
@@ -22,6 +21,8 @@ Json recipient_record(const char* name, const char* address, const char* country
     record["template"] = template_name;
     return record;
 }
+
+namespace {
 
 void create_with_builtins(const QString& recipients_path)
 {

@@ -14,6 +14,9 @@
 
 namespace zelvor {
 
+// A record with the four keys in their stored order.
+Json recipient_record(const std::string& name, const std::string& address, const std::string& country,
+                      const std::string& template_name);
 Json builtin_recipients();  // DEFAULT_RECIPIENTS / BUILTIN_RECIPIENT_PROFILES
 Json load_recipients(const QString& recipients_path);
 void save_recipients(const QString& recipients_path, const Json& recipients);
