@@ -5,7 +5,9 @@
 #include "layout/layout_numbers.h"
 #include "storage/json_text.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace zelvor {
 
@@ -147,6 +149,23 @@ int _get_element_barcode_index(const Json& element)
     const auto index = element.find("barcode_index");
     if (index == element.end() || is_blank_json(*index))
         return 1;
+    if (index->is_string()) {
+        // Hand-edited profiles may quote the index ("2"); such a text reads as its number.
+        const std::string text = trim(index->get_ref<const std::string&>());
+        const std::size_t first = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+        if (first < text.size() && all_ascii_digits(std::string_view(text).substr(first))) {
+            long long value = 0;
+            for (char c : std::string_view(text).substr(first))
+                value = std::min(value * 10 + (c - '0'), 10000000000LL);  // beyond int either way
+            if (text[0] == '-')
+                value = -value;
+            if (value == 0)
+                return 1;
+            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+                return static_cast<int>(value);
+            throw UserError("Niepoprawny układ etykiety: wartość klucza „barcode_index” jest poza zakresem.");
+        }
+    }
     return layout_int(*index, "barcode_index");
 }
 

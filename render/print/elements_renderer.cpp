@@ -144,11 +144,14 @@ void append_line_element(std::vector<DrawItem>& items, const ElementInputs& in, 
 void append_box_element(std::vector<DrawItem>& items, const ElementInputs& in, const Json& element, int ex, int ey,
                         const std::string& role)
 {
-    const int w = in.ps.S(int_field(element, "w", 0));
-    const int h = in.ps.S(int_field(element, "h", 0));
-    if (w < 0 || h < 0)
+    const int units_w = int_field(element, "w", 0);
+    const int units_h = int_field(element, "h", 0);
+    // Checked in layout units: a small print scale would truncate -1 to a harmless 0.
+    if (units_w < 0 || units_h < 0)
         throw UserError("Niepoprawny układ etykiety: ramka „" + role.substr(role.find_first_of(":#") + 1) +
                         "” ma ujemną szerokość lub wysokość.");
+    const int w = in.ps.S(units_w);
+    const int h = in.ps.S(units_h);
     DrawItem item;
     item.kind = DrawKind::rectangle;
     item.role = role;

@@ -173,6 +173,14 @@ TEST(ElementsRenderer, NegativeBoxIsAnError)
 {
     const Json elements = Json::array({{{"id", "bad"}, {"type", "box"}, {"w", -5}, {"h", 10}}});
     EXPECT_THROW(draw(elements_layout(elements)), UserError);
+
+    // On a large page the print scale is below 1, where -1 unit truncates to 0 pixels.
+    Json large = elements_layout(Json::array({{{"id", "bad"}, {"type", "box"}, {"w", 10}, {"h", -1}}}));
+    large["page"]["page_w"] = 2000;
+    large["page"]["page_h"] = 2840;
+    EXPECT_THROW(draw(large), UserError);
+    large["elements"][0]["h"] = -0.5;  // truncated to 0 before it is checked
+    EXPECT_NO_THROW(draw(large));
 }
 
 TEST(ElementsRenderer, ImageElementWithAndWithoutTheLogo)

@@ -187,6 +187,26 @@ TEST(BarcodeProfile, BackgroundFileNamedAfterTheCustomerSelectsTheRuvoContext)
               "ruvo_sscc_batch");
 }
 
+TEST(BarcodeProfile, AnIndexTypedAsDigitsReadsAsItsNumber)
+{
+    const Json layout = {{"background_image_path", ""}};
+    struct Case {
+        const char* index;
+        const char* ruvo;
+    };
+    const Case cases[] = {{"2", "ruvo_top"}, {" 3 ", "ruvo_sscc_batch"}, {"+1", "ruvo_order"},
+                          {"0", "ruvo_order"}, {"-2", ""},                {"7", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(_resolve_barcode_profile({{"barcode_index", c.index}}, layout, render_test::ruvo_context()), c.ruvo);
+    }
+    EXPECT_EQ(_get_element_barcode_index({{"barcode_index", "2"}}), 2);
+    for (const char* bad : {"2.5", "2x", "-", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(_get_element_barcode_index({{"barcode_index", bad}}), UserError);
+    }
+}
+
 TEST(BarcodeProfile, AnIndexThatIsNotANumberIsAnError)
 {
     const Json layout = {{"background_image_path", ""}};
