@@ -49,7 +49,7 @@ bool is_profile_file_name(const QString& name)
 
 std::string payload_key(const QString& file_name)
 {
-    return QString::fromStdString(file_stem_of(file_name.toStdString())).toLower().toStdString();
+    return lower_text(file_stem_of(file_name.toStdString()));
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ QStringList sorted_profile_file_names(QStringList names)
 {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         if (PATHS_IGNORE_CASE)
-            return a.toLower().toStdString() < b.toLower().toStdString();
+            return lower_text(a.toStdString()) < lower_text(b.toStdString());
         return a.toStdString() < b.toStdString();  // code point order, as UTF-8 bytes compare
     });
     return names;

@@ -1,16 +1,15 @@
 #include "layout/ruvo_repair.h"
 
+#include "core/text.h"
 #include "core/user_error.h"
 #include "layout/ruvo_preset.h"
 #include "storage/json_text.h"
-
-#include <QRegularExpression>
-#include <QString>
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,12 +23,28 @@ const char* const OLDER_DETAILS_TEXTS[] = {
     "Size: 50x85x15\nOrder number: {order}\nGTIN: {ean}\nSerial number: {batch}",
 };
 
+// "Size:", any run of white space (also none) and "50x85x15" become "Size: {size}";
+// white space is what trimming drops, the same set as everywhere else.
 std::string with_size_placeholder(const std::string& text)
 {
-    // One per thread: completion also runs on the print workers.
-    thread_local const QRegularExpression fixed_size(QStringLiteral("Size:\\s*50x85x15"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    return QString::fromStdString(text).replace(fixed_size, QStringLiteral("Size: {size}")).toStdString();
+    constexpr std::string_view LEAD = "Size:";
+    constexpr std::string_view FIXED_SIZE = "50x85x15";
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.compare(pos, LEAD.size(), LEAD) == 0) {
+            std::size_t end = pos + LEAD.size();
+            for (std::size_t next = end; end < text.size() && is_white_space(next_code_point(text, next));)
+                end = next;
+            if (text.compare(end, FIXED_SIZE.size(), FIXED_SIZE) == 0) {
+                out += "Size: {size}";
+                pos = end + FIXED_SIZE.size();
+                continue;
+            }
+        }
+        out.push_back(text[pos++]);
+    }
+    return out;
 }
 
 void set_geometry(Json& element, int x, int y, int w, std::optional<int> h = std::nullopt)

@@ -9,6 +9,8 @@
 
 namespace zelvor {
 
+// Lower case as names compare: "ŁÓDŹ" -> "łódź", a word-final "Σ" -> "ς".
+std::string lower_text(std::string_view text);
 // Unicode-aware: "  ŁÓDŹ " -> "ŁÓDŹ".
 std::string trimmed_text(std::string_view text);
 // Unicode-aware: "  ŁÓDŹ " -> "łódź".

@@ -117,6 +117,25 @@ TEST_F(Profiles, LaterPayloadsWin)
     EXPECT_EQ(recipients()[2].dump(), R"({"name":"ACME","address":"","country":"C","template":"shared"})");
 }
 
+// File names and recipient names lower-case alike: a word-final capital sigma
+// meets the final small sigma.
+TEST_F(Profiles, WordFinalSigmaMatchesInFileAndRecipientNames)
+{
+    test::write_text(shipped("\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3.json"),  // ΟΔΟΣ.json
+                     profile(R"({"name": "ΟΔΟΣ", "country": "shipped"})", "odos", "1"));
+    test::write_text(own("\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82.json"),  // οδος.json
+                     profile(R"({"name": "Οδος", "country": "own"})", "odos", "2"));
+    test::write_text(own("z.json"), profile(R"({"name": "οδος", "address": "later"})", "odos", nullptr));
+    AppState state = start();
+    const ProfilePayloads payloads = _load_profile_payloads(state);
+    ASSERT_EQ(payloads.size(), 4u);  // the two files are one payload, then z, kelvardin, ruvo
+    EXPECT_EQ(payloads[0].first, "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82");
+    EXPECT_EQ(payloads[0].second["recipient"]["country"], "own");
+    ASSERT_EQ(recipients().size(), 3u);  // "Οδος" and "οδος" are one recipient
+    EXPECT_EQ(recipients()[2]["name"], "οδος");
+    EXPECT_EQ(recipients()[2]["address"], "later");
+}
+
 TEST_F(Profiles, ProfileUpdatesARecipientNamedInAnotherWay)
 {
     start();

@@ -118,6 +118,12 @@ TEST(RuvoRepair, DetailsTextsOfOlderForms)
         {"Size:50x85x15 / Size:\t50x85x15", "Size: {size} / Size: {size}"},
         {"Size: 50x85x16\n{batch}", "Size: 50x85x16\n{batch}"},
         {"size: 50x85x15", "size: 50x85x15"},
+        // White space is the set that trimming drops: information separators and
+        // Unicode spaces count, a zero-width space or the Mongolian vowel separator don't.
+        {"Size:\x1F\xE3\x80\x80\xC2\x85" "50x85x15", "Size: {size}"},
+        {"Size:\xE2\x80\x8B" "50x85x15", "Size:\xE2\x80\x8B" "50x85x15"},
+        {"Size:\xE1\xA0\x8E" "50x85x15", "Size:\xE1\xA0\x8E" "50x85x15"},
+        {"Size:Size: 50x85x15 Size:", "Size:Size: {size} Size:"},
     };
     for (const auto& [stored, repaired] : cases) {
         SCOPED_TRACE(stored);

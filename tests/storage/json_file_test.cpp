@@ -165,6 +165,28 @@ TEST(JsonText, UnicodeAwareTrimAndLowerCase)
     EXPECT_EQ(name_key(" Molkerei KELVARDIN eG "), "molkerei kelvardin eg");
 }
 
+// Names lose the same characters as the batch data does, and lower-case as
+// Unicode says, the word-final sigma included.
+TEST(JsonText, NameKeysFollowUnicodeTrimAndLowerCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\x1Cruvo\x1F", "ruvo"},                      // information separators are white space too
+        {"\xE2\x80\x82RUVO\xE3\x80\x80", "ruvo"},      // en space, ideographic space
+        {"\xE2\x80\x8Bruvo", "\xE2\x80\x8Bruvo"},      // a zero-width space is no white space
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // ΟΔΟΣ -> οδος, final sigma
+        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},    // ΣΑ -> σα: a leading sigma is not final
+        {"\xCE\x91\xCE\xA3'", "\xCE\xB1\xCF\x82'"},  // ΑΣ' -> ας': the apostrophe is looked through
+        {"\xCE\x91\xCE\xA3 \xCE\x92", "\xCE\xB1\xCF\x82 \xCE\xB2"},  // ends a word before a blank
+        {"\xC4\xB0", "i\xCC\x87"},                    // İ -> i + combining dot above
+    };
+    for (const auto& [name, key] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name_key(name), key);
+    }
+    EXPECT_EQ(trimmed_text("\x1D Molkerei Kelvardin eG\x1E"), "Molkerei Kelvardin eG");
+    EXPECT_EQ(lower_text("\xCE\x9F\xCE\xA3 "), "\xCE\xBF\xCF\x82 ");  // no trimming there
+}
+
 TEST(JsonText, ValuesAsText)
 {
     Json record = Json::parse(R"({"s": "x", "n": null, "i": 5, "f": 1.5, "b": true})");
