@@ -85,14 +85,14 @@ void append_receiver(std::vector<DrawItem>& items, const Json& layout, const Pri
                                "receiver");
 }
 
-void append_horizontal_line(std::vector<DrawItem>& items, int x1, int x2, int y, int stroke, const QColor& color,
-                            const std::string& role)
+void append_line(std::vector<DrawItem>& items, QPointF from, QPointF to, int stroke, const QColor& color,
+                 const std::string& role)
 {
     DrawItem item;
     item.kind = DrawKind::line;
     item.role = role;
-    item.at = QPointF(x1, y);
-    item.to = QPointF(x2, y);
+    item.at = from;
+    item.to = to;
     item.stroke = std::max(1, stroke);
     item.color = color;
     items.push_back(std::move(item));

@@ -25,8 +25,8 @@ void append_sender(std::vector<DrawItem>& items, const Json& layout, const Print
 void append_receiver(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps,
                      const std::optional<Json>& recipient);
 
-// A horizontal line from x1 to x2 at y, stroke centred on it.
-void append_horizontal_line(std::vector<DrawItem>& items, int x1, int x2, int y, int stroke, const QColor& color,
-                            const std::string& role);
+// A straight line, its stroke (at least 1 pixel) centred on it.
+void append_line(std::vector<DrawItem>& items, QPointF from, QPointF to, int stroke, const QColor& color,
+                 const std::string& role);
 
 }  // namespace zelvor

@@ -30,17 +30,18 @@ void append_head(std::vector<DrawItem>& items, const PrintContext& context, Json
     append_receiver(items, layout, ps, context.recipient);
 }
 
+// A separator across the label at height y.
+void append_separator(std::vector<DrawItem>& items, int x1, int x2, int y, int stroke, const QColor& color,
+                      const std::string& role)
+{
+    append_line(items, QPointF(x1, y), QPointF(x2, y), stroke, color, role);
+}
+
+// The table grid is always one pixel wide.
 void append_grid_line(std::vector<DrawItem>& items, int x1, int y1, int x2, int y2, const QColor& color,
                       const std::string& role)
 {
-    DrawItem item;
-    item.kind = DrawKind::line;
-    item.role = role;
-    item.at = QPointF(x1, y1);
-    item.to = QPointF(x2, y2);
-    item.stroke = 1;
-    item.color = color;
-    items.push_back(std::move(item));
+    append_line(items, QPointF(x1, y1), QPointF(x2, y2), 1, color, role);
 }
 
 // Left end, right end (measured from the page's left edge with the fixed 22 units) of the separators.
@@ -73,7 +74,7 @@ LabelDrawing compute_classic_label(const PrintContext& context, Json& layout, co
     if (_is_section_visible(layout, "line")) {
         const Json& line = required_layout_member(layout, "line");
         const auto [x1, x2] = separator_ends(layout, line, ps);
-        append_horizontal_line(items, x1, x2, ps.y0 + ps.S(required_layout_double(line, "y")),
+        append_separator(items, x1, x2, ps.y0 + ps.S(required_layout_double(line, "y")),
                                ps.S(required_layout_double(line, "width")),
                                parse_layout_color(required_layout_member(line, "color"), "color"), "separator");
     }
@@ -130,10 +131,10 @@ LabelDrawing compute_sections_label(const PrintContext& context, Json& layout, c
                                   : layout_color(layout, "page_outline");
     const int stroke = std::max(1, ps.S(layout_double_or(line, "width", 1)));
     if (_is_section_visible(layout, "line"))
-        append_horizontal_line(items, x1, x2, ps.y0 + ps.S(layout_double_or(line, "y", 0)), stroke, line_color,
+        append_separator(items, x1, x2, ps.y0 + ps.S(layout_double_or(line, "y", 0)), stroke, line_color,
                                "separator");
-    append_horizontal_line(items, x1, x2, t.r3, stroke, line_color, "separator_row_3");
-    append_horizontal_line(items, x1, x2, t.bottom, stroke, line_color, "separator_bottom");
+    append_separator(items, x1, x2, t.r3, stroke, line_color, "separator_row_3");
+    append_separator(items, x1, x2, t.bottom, stroke, line_color, "separator_bottom");
 
     append_table_product(items, layout, ps, t, form_text(context, "product"));
     append_table_block(items, layout, ps, t, "table_ean_block", t.tx, t.r1, layout_text(layout, "ean_label"),
