@@ -257,9 +257,7 @@ void _draw_layout_background_print(std::vector<DrawItem>& items, const Json& lay
 LabelDrawing compute_elements_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps)
 {
-    LabelDrawing drawing;
-    drawing.width = ps.width;
-    drawing.height = ps.height;
+    LabelDrawing drawing = blank_label_drawing(ps);
     auto& items = drawing.items;
     _draw_layout_background_print(items, layout, ps);
     append_page_frame(items, layout, ps);

@@ -10,6 +10,14 @@
 
 namespace zelvor {
 
+LabelDrawing blank_label_drawing(const PrintScale& ps)
+{
+    LabelDrawing drawing;
+    drawing.width = ps.width;
+    drawing.height = ps.height;
+    return drawing;
+}
+
 PrintScale compute_print_scale(const Json& layout, int target_width, int target_height)
 {
     const Json& page = required_layout_member(layout, "page");

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a completed layout for print: the scale rule, colours, fonts and texts.
 
+#include "render/draw_items.h"
 #include "render/print_fonts.h"
 #include "storage/app_state.h"
 
@@ -29,6 +30,8 @@ struct PrintScale {
 // UserError naming the key for a missing page size or base origin, or for a
 // page side that is not positive.
 PrintScale compute_print_scale(const Json& layout, int target_width, int target_height);
+// An empty drawing of the label image's size.
+LabelDrawing blank_label_drawing(const PrintScale& ps);
 
 // A colour text such as "#111111" or "white"; UserError naming `what` otherwise.
 QColor parse_layout_color(const Json& value, std::string_view what);

@@ -65,9 +65,7 @@ BarcodeStack compute_table_barcode_stack(const PrintContext& context, Json& layo
 LabelDrawing compute_classic_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
                                    const PrintScale& ps)
 {
-    LabelDrawing drawing;
-    drawing.width = ps.width;
-    drawing.height = ps.height;
+    LabelDrawing drawing = blank_label_drawing(ps);
     auto& items = drawing.items;
     append_head(items, context, layout, ps);
 
@@ -116,9 +114,7 @@ LabelDrawing compute_classic_label(const PrintContext& context, Json& layout, co
 LabelDrawing compute_sections_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps)
 {
-    LabelDrawing drawing;
-    drawing.width = ps.width;
-    drawing.height = ps.height;
+    LabelDrawing drawing = blank_label_drawing(ps);
     auto& items = drawing.items;
     append_head(items, context, layout, ps);
 
