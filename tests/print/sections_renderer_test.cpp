@@ -158,16 +158,7 @@ TEST(SectionsRenderer, AllThreeSymbolsReadBackFromThePaintedLabel)
     const GeneratedLabel label = default_labels()[2];
     const LabelDrawing d = compute_label_drawing(print_context(sections_layout()), label, 1594, 2240);
     const QImage painted = paint_label_drawing(d);
-    const std::string expected[3] = {build_gs1_data_code1("BA2236104", 1360, "13.03.2026"),
-                                     "0205901111222204" "1006\xC3\xB1" "3103527500",
-                                     build_gs1_data_sscc(label.sscc_raw)};
-    for (int n = 1; n <= 3; ++n) {
-        const test::DecodedSymbol symbol =
-            render_test::decode_painted(painted, *d.find("barcode_" + std::to_string(n)));
-        ASSERT_TRUE(symbol.found) << n;
-        EXPECT_EQ(symbol.symbology_identifier, "]C1");
-        EXPECT_EQ(symbol.text, test::with_group_separators(expected[n - 1]));
-    }
+    render_test::expect_default_symbols_read_back(painted, d, label);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "catalog/default_layouts.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
+#include "core/gs1_element_strings.h"
 #include "layout/layout_defaults.h"
 #include "render/draw_items.h"
 #include "render/print/print_context.h"
@@ -100,6 +101,20 @@ inline test::DecodedSymbol decode_painted(const QImage& label, const DrawItem& i
 {
     const QRect area(item.at.toPoint(), item.image.size());
     return test::decode_symbol(label, area.intersected(label.rect()));
+}
+
+// Kod 1, Kod 2 and the SSCC of a default-form label read back from the painted raster.
+inline void expect_default_symbols_read_back(const QImage& painted, const LabelDrawing& d, const GeneratedLabel& label)
+{
+    const std::string expected[3] = {build_gs1_data_code1("BA2236104", 1360, "13.03.2026"),
+                                     "0205901111222204" "1006\xC3\xB1" "3103527500",
+                                     build_gs1_data_sscc(label.sscc_raw)};
+    for (int n = 1; n <= 3; ++n) {
+        const test::DecodedSymbol symbol = decode_painted(painted, *d.find("barcode_" + std::to_string(n)));
+        ASSERT_TRUE(symbol.found) << n;
+        EXPECT_EQ(symbol.symbology_identifier, "]C1");
+        EXPECT_EQ(symbol.text, test::with_group_separators(expected[n - 1]));
+    }
 }
 
 // How many pixels in `area` differ from white.
