@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   qpdf poppler-utils
   fonts-dejavu-core fonts-liberation
+  xvfb xauth xdotool x11-utils clang
 )
 missing=()
 for package in "${packages[@]}"; do
