@@ -2,6 +2,9 @@
 // The heap policy is the program's choice, made once in main(): libraries never
 // change it, so a long-lived window is not made to keep freed memory it no longer needs.
 
+// Any C library header defines __GLIBC__ on glibc; without one the test below sees nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
