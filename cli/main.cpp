@@ -1,7 +1,7 @@
 // zelvor-gs1-cli: the headless face of the label printer. Every command runs
 // the same start-up sequence as the window before it does its job.
 
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "cli/commands.h"
 #include "core/user_error.h"
 #include "storage/data_dir.h"

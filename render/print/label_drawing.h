@@ -3,7 +3,7 @@
 
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 
 namespace zelvor {
 

@@ -1,6 +1,6 @@
 #include "catalog/profile_import.h"
 
-#include "catalog/startup.h"
+#include "catalog/started_state.h"
 #include "core/user_error.h"
 #include "storage/json_file.h"
 #include "storage/store_test_helpers.h"
@@ -23,7 +23,7 @@ constexpr const char* GOOD_PROFILE =
 
 class ProfileImport : public ::testing::Test {
 protected:
-    void SetUp() override { state_ = start_up(make_data_paths(dir_.file("data"), {})); }
+    void SetUp() override { state_ = catalog_test::started_state(make_data_paths(dir_.file("data"), {})); }
     QString outside(const QString& name) const { return dir_.file("downloads/" + name); }
     QString profiles() const { return state_.paths.profiles_dir; }
     std::string store_bytes() const

@@ -9,7 +9,7 @@
 #include "core/gs1_element_strings.h"
 #include "layout/layout_defaults.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 #include "storage/template_names.h"
 #include "support/test_support.h"
 
