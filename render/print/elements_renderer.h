@@ -12,7 +12,7 @@
 namespace zelvor {
 
 // `layout` is completed.
-LabelDrawing compute_elements_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+LabelDrawing compute_elements_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps);
 
 // The background image over the whole label, Lanczos-resized without keeping

@@ -7,7 +7,7 @@
 
 namespace zelvor {
 
-// Completes a copy of the context's layout, computes the label in its mode
+// Reads the context's completed layout, computes the label in its mode
 // (elements, sections, otherwise classic) and the free texts on top.
 LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
                                    int target_height);
