@@ -3,7 +3,6 @@
 
 #include "render/draw_items.h"
 #include "render/print/print_layout.h"
-#include "storage/template_names.h"
 
 #include <vector>
 
