@@ -3,7 +3,7 @@
 // and an optional style word. One maker for the built-in layouts and their
 // repairs, one reader for every renderer (print and preview read them alike).
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <optional>
 #include <string>
