@@ -3,6 +3,7 @@
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
 #include "core/text.h"
+#include "layout/barcode_options.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
@@ -40,10 +41,22 @@ std::size_t code_point_count(std::string_view text)
 
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri)
 {
+    const std::vector<int> values = gs1_128_symbol_values(element_string, s.code_set);
     BarcodePayload payload;
-    payload.raw = make_gs1_barcode_image(element_string, s.scale, s.bar_height, s.quiet_zone_modules);
+    payload.raw = render_code128_image(values, s.scale, s.bar_height, s.quiet_zone_modules);
     payload.hri = std::move(hri);
+    payload.element_string = element_string;
+    // Every symbol character is 11 modules wide, the stop character 13.
+    payload.modules = static_cast<int>(values.size() - 1) * 11 + 13 + 2 * s.quiet_zone_modules;
+    payload.quiet_zone_modules = s.quiet_zone_modules;
+    payload.whole_modules = s.whole_modules;
     return payload;
+}
+
+void read_layout_options(const Json& layout, SymbolRasterSettings& s)
+{
+    s.code_set = layout_code_set(layout);
+    s.whole_modules = layout_whole_modules(layout);
 }
 
 }  // namespace
@@ -55,6 +68,7 @@ SymbolRasterSettings layout_raster_settings(const Json& layout, int index)
     s.scale = required_layout_int(barcode, indexed_key("scale", index));
     s.bar_height = required_layout_int(barcode, indexed_key("bar_height", index));
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
+    read_layout_options(layout, s);
     return s;
 }
 
@@ -66,6 +80,7 @@ SymbolRasterSettings print_raster_settings(const Json& layout, int index, double
     s.scale = enlarged(required_layout_double(barcode, indexed_key("scale", index)), scale_multiplier);
     s.bar_height = enlarged(required_layout_double(barcode, indexed_key("bar_height", index)), height_multiplier);
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
+    read_layout_options(layout, s);
     return s;
 }
 
@@ -127,6 +142,13 @@ CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label
     payloads["html_order"] = payloads["ruvo_order"];
     payloads["html_sscc_batch"] = payloads["ruvo_sscc_batch"];
     return payloads;
+}
+
+QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height)
+{
+    if (payload.whole_modules)
+        return fit_barcode_whole_modules(payload.raw, payload.modules, target_width, target_height);
+    return _normalize_barcode_to_box(payload.raw, target_width, target_height);
 }
 
 const BarcodePayload* select_element_payload(const Json& element, std::string_view profile,

@@ -83,7 +83,7 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
         const BarcodePayload& payload = payloads.at(n);
         const int box_w = ps.S(layout_double_or(barcode, key("target_width", n), 560));
         const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
-        b.fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
+        b.fitted = fit_barcode_payload(payload, box_w, box_h);
         b.hri = QString::fromStdString(payload.hri);
         b.hri_font = required_layout_font(layout, key("barcode_hri", n).c_str(),
                                           ps.scale * PRINT_HRI_FONT_MULTIPLIER);

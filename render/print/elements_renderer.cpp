@@ -215,7 +215,7 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     symbol.kind = DrawKind::image;
     symbol.role = role;
     symbol.at = QPointF(ex, ey);
-    symbol.image = _rotate_image_by_quadrants(_normalize_barcode_to_box(payload->raw, box_w, box_h),
+    symbol.image = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h),
                                               int_field(element, "rotation", 0));
     const int pasted_w = symbol.image.width();
     const int pasted_h = symbol.image.height();
