@@ -6,6 +6,7 @@
 #include "core/form_values.h"
 #include "core/code128.h"
 #include "core/gs1_core.h"
+#include "render/draw_items.h"
 #include "storage/app_state.h"
 
 #include <QImage>
@@ -24,6 +25,9 @@ struct BarcodePayload {
     int modules = 0;             // modules of the raster, quiet zones included
     int quiet_zone_modules = 0;
     bool whole_modules = false;  // the layout's `barcode.whole_modules`
+    Code128CodeSet code_set = Code128CodeSet::b;
+    std::string name;        // "Kod 1", "Kod 2", "SSCC", "ruvo_top", "ruvo_order", "ruvo_sscc_batch"
+    int settings_index = 1;  // whose scale_n, bar_height_n, quiet_zone_modules_n it takes
 };
 
 // Index 1 (Kod 1), 2 (Kod 2), 3 (SSCC).
@@ -64,6 +68,8 @@ CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label
 // _normalize_barcode_to_box, or whole pixels per module when the layout asks
 // for them. Print and preview both draw symbols through this.
 QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height);
+// What fit_barcode_payload draws, as a record (role and element fields left empty).
+PrintedSymbol describe_fitted_payload(const BarcodePayload& payload, int target_width, int target_height);
 
 // The payload a barcode element of an elements layout draws, or nullptr: a
 // non-empty profile selects its custom payload, an empty one the default
