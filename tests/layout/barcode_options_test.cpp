@@ -32,8 +32,8 @@ TEST(BarcodeOptions, OtherValuesAreErrorsNamingTheKey)
     };
     for (const auto& [value, shown] : code_sets) {
         SCOPED_TRACE(value);
-        const std::string message =
-            user_error_message([&] { layout_code_set(with_barcode((std::string(R"({"code_set": )") + value + "}").c_str())); });
+        const Json layout = with_barcode((std::string(R"({"code_set": )") + value + "}").c_str());
+        const std::string message = user_error_message([&layout] { layout_code_set(layout); });
         EXPECT_NE(message.find("„barcode.code_set” musi być „B” albo „auto”"), std::string::npos) << message;
         EXPECT_NE(message.find(shown), std::string::npos) << message;
     }
