@@ -1,6 +1,8 @@
 #pragma once
 // Fitting a symbol raster into its box on the label.
 
+#include "core/rounding.h"
+
 #include <QImage>
 
 namespace zelvor {
@@ -29,8 +31,5 @@ FittedSymbolPlace fitted_symbol_place(int raster_width, int raster_height, int t
 QImage fit_barcode_whole_modules(const QImage& raster, int modules, int target_width, int target_height);
 // The pixels per module fit_barcode_whole_modules draws with, 0 when it falls back.
 int whole_module_width(int raster_width, int raster_height, int modules, int target_width, int target_height);
-
-// Nearest integer, exact halves to the even neighbour.
-long long round_half_even(double value);
 
 }  // namespace zelvor
