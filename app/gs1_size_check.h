@@ -4,7 +4,7 @@
 
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 #include "storage/app_state.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // recipient's layout for the batch "Generuj" would make. Warnings don't fail.
 
 #include "app/gs1_size_check.h"
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "cli/commands.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // encoding (`barcode.code_set`) and whole-pixel modules (`barcode.whole_modules`).
 
 #include "core/code128.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 namespace zelvor {
 

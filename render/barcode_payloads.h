@@ -7,7 +7,7 @@
 #include "core/code128.h"
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QImage>
 
