@@ -4,6 +4,7 @@
 #include "core/user_error.h"
 #include "preview/preview_test_support.h"
 #include "render/preview/preview_canvas.h"
+#include "render/preview/preview_png.h"
 #include "render/preview/preview_scene_item.h"
 
 #include <QScrollBar>
@@ -215,6 +216,24 @@ TEST(PreviewCanvas, LazyPagesShowExactlyWhatAFullRedrawShows)
         for (std::size_t i = 0; i < items.size(); ++i)
             EXPECT_TRUE(lazy_items[i] == items[i]) << page << " " << items[i].role << " / " << lazy_items[i].role;
     }
+}
+
+TEST(PreviewCanvas, ThePngPainterShowsWhatTheCanvasShows)
+{
+    Json layout = builtin_layout();
+    layout["free_texts"] = Json::array({Json{{"text", "Ein langer Text, der umbrochen wird"}, {"x", 20}, {"y", 820},
+                                             {"width", 90}}});
+    const PreviewSource source = preview_source(layout);
+    const std::vector<GeneratedLabel> labels = default_labels();
+    auto canvas = shown_canvas(700, 400);
+    canvas->draw_labels(source, labels);
+    canvas->verticalScrollBar()->setValue(700);
+    QCoreApplication::processEvents();
+    const QImage shot = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    PreviewPages pages(source, labels, 700);
+    const QImage band = paint_preview_image(pages, PreviewBand{700, 1100});
+    ASSERT_EQ(shot.size(), band.size());
+    EXPECT_TRUE(shot == band);
 }
 
 }  // namespace
