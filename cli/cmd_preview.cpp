@@ -3,7 +3,7 @@
 // them at a canvas width of PX (980 unless given), written as one PNG.
 
 #include "app/preview_source.h"
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "cli/commands.h"
 #include "render/company_logo.h"
 #include "render/preview/preview_png.h"

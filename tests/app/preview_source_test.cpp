@@ -2,7 +2,7 @@
 // record, its layout as a completed copy, the form and the ruvo context.
 
 #include "app/preview_source.h"
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "core/user_error.h"
 #include "storage/data_dir.h"
 #include "support/test_support.h"
