@@ -50,4 +50,19 @@ if kill -0 "$app_pid" 2>/dev/null; then echo "the window did not close"; exit 1;
 wait "$app_pid" && status=0 || status=$?
 app_pid=
 [ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
+
+# A store that can't be read: the "Błąd" box, then exit status 1, the file as it was.
+printf '[{"name": 1}' >"$out/data/recipients.json"
+ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/broken.log" 2>&1 &
+app_pid=$!
+box=$(timeout 30 xdotool search --sync --name '^Błąd$' | head -1)
+[ -n "$box" ] || { echo "no box titled Błąd for a broken store"; exit 1; }
+xdotool search --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null && { echo "the window opened on a broken store"; exit 1; }
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" && status=0 || status=$?
+app_pid=
+[ "$status" -eq 1 ] || { echo "a broken store ended the program with status $status, not 1"; exit 1; }
+[ "$(cat "$out/data/recipients.json")" = '[{"name": 1}' ] || { echo "the broken store was changed"; exit 1; }
 echo "screenshot: $out/window.png"
