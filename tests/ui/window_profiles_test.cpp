@@ -3,11 +3,24 @@
 
 #include "ui_test_support.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 namespace zelvor::test {
+
+// Stands in for the file manager: records the folders it is asked to open.
+class FolderOpener : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
+
 namespace {
 
 // The built-in Kelvardin profile under another recipient and layout name.
@@ -75,5 +88,21 @@ TEST_F(WindowTest, ACancelledFileDialogDoesNothing)
     EXPECT_EQ(find<QComboBox>("recipient_combo")->count(), 2);
 }
 
+TEST_F(WindowTest, TheFolderButtonCreatesAndOpensTheProfilesFolder)
+{
+    open();
+    QDir(data_.file("profiles")).removeRecursively();
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    click("open_profiles_folder_button");
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opener.opened[0]).absoluteFilePath(), QFileInfo(data_.file("profiles")).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(data_.file("profiles")).isDir());
+    EXPECT_TRUE(services_.boxes.empty());
+}
+
 }  // namespace
 }  // namespace zelvor::test
+
+#include "window_profiles_test.moc"
