@@ -141,7 +141,7 @@ QWidget* GS1App::build_right_card(QWidget* parent)
     auto* inner_layout = new QHBoxLayout(inner);
     inner_layout->setContentsMargins(18, 18, 18, 18);
     context_->preview = new LabelPreview(inner, *state_);
-    QGraphicsView* canvas = context_->preview->canvas();
+    PreviewCanvas* canvas = context_->preview->canvas();
     canvas->setObjectName("preview");
     canvas->setProperty("role", "preview");
     canvas->setFrameShape(QFrame::NoFrame);

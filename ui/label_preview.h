@@ -4,6 +4,7 @@
 // after a resize.
 
 #include "core/gs1_core.h"
+#include "render/preview/preview_canvas.h"
 #include "ui/window_state.h"
 
 #include <QGraphicsView>
@@ -18,7 +19,7 @@ class LabelPreview : public QObject {
 public:
     LabelPreview(QWidget* parent, WindowState& state);
 
-    QGraphicsView* canvas() const { return canvas_; }
+    PreviewCanvas* canvas() const { return canvas_; }
     // Draws `labels` for the current selection and form; UserError when no
     // page could be drawn.
     void draw_labels(const std::vector<GeneratedLabel>& labels);
@@ -31,7 +32,7 @@ signals:
 
 private:
     WindowState& state_;
-    QGraphicsView* canvas_;
+    PreviewCanvas* canvas_;
 };
 
 }  // namespace zelvor
