@@ -143,6 +143,7 @@ QWidget* GS1App::build_right_card(QWidget* parent)
     context_->preview = new LabelPreview(inner, *state_);
     PreviewCanvas* canvas = context_->preview->canvas();
     canvas->setObjectName("preview");
+    canvas->set_canvas_background(QColor(builder_->colors().preview_bg));
     canvas->setProperty("role", "preview");
     canvas->setFrameShape(QFrame::NoFrame);
     canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
