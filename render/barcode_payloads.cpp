@@ -1,5 +1,6 @@
 #include "render/barcode_payloads.h"
 
+#include "core/rounding.h"
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
 #include "core/text.h"

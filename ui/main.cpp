@@ -1,6 +1,7 @@
 // zelvor-gs1: the window program. The same start-up as the command-line
 // program, then the main window until it is closed.
 
+#include "app/allocator_policy.h"
 #include "core/user_error.h"
 #include "storage/data_dir.h"
 #include "ui/gs1_app.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
+    zelvor::keep_page_rasters_in_heap();
     QApplication application(argc, argv);
     using namespace zelvor;
     DesktopServices services;
