@@ -46,9 +46,7 @@ std::optional<long long> row_barcode_index(const Json& element)
 
 std::optional<Json> current_layout_copy(AppState& state)
 {
-    if (Json* layout = _get_current_layout_for_edit(state))
-        return *layout;
-    return std::nullopt;
+    return _get_current_layout_for_edit(state);
 }
 
 }  // namespace

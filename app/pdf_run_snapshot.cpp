@@ -1,7 +1,8 @@
 #include "app/pdf_run_snapshot.h"
 
-#include "catalog/batch_generation.h"
-#include "render/print/print_context.h"
+#include "app/batch_generation.h"
+#include "app/print_context.h"
+#include "render/print/print_label_renderer.h"
 
 #include <QDir>
 #include <QFileInfo>

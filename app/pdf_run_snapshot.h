@@ -3,7 +3,7 @@
 // a worker thread: the snapshot is taken on the GUI thread when the button is
 // pressed, and writing it reads nothing of the run-time state.
 
-#include "render/print/pdf_system_print.h"
+#include "app/pdf_system_print.h"
 #include "storage/app_state.h"
 
 #include <QImage>

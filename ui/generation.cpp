@@ -1,7 +1,7 @@
 #include "ui/generation.h"
 
 #include "app/window_texts.h"
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "core/user_error.h"
 
 namespace zelvor {

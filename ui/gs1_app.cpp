@@ -1,7 +1,7 @@
 #include "ui/gs1_app.h"
 
 #include "app/window_texts.h"
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "core/user_error.h"
 #include "render/company_logo.h"
 #include "storage/recipients.h"

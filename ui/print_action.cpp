@@ -1,6 +1,6 @@
 #include "ui/print_action.h"
 
-#include "render/print/pdf_system_print.h"
+#include "app/pdf_system_print.h"
 #include "ui/generation.h"
 
 namespace zelvor {

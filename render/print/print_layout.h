@@ -4,7 +4,7 @@
 #include "render/draw_items.h"
 #include "render/layout_colors.h"
 #include "render/print_fonts.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QColor>
 #include <QString>

@@ -2,7 +2,7 @@
 // A started-up AppState on a fresh data directory, and the GUI application
 // object that fonts and rasters need.
 
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "storage/data_dir.h"
 #include "support/test_support.h"
 

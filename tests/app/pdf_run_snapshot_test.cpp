@@ -3,7 +3,7 @@
 
 #include "app/pdf_run_snapshot.h"
 #include "app_test_support.h"
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 
 namespace zelvor::test {
 namespace {
