@@ -135,14 +135,15 @@ void PreviewCanvas::make_page(int index)
             throw UserError(std::string("Nie można narysować podglądu: ") + error.what());
         }
     }
-    std::vector<QGraphicsItem*>& items = live_[index];
-    items.reserve(page.items.size());
+    auto* group = new PreviewPageGroup(index);
+    group->setZValue(index);
+    int order = 0;
     for (PreviewItem& item : page.items) {
-        auto* scene_item = new PreviewSceneItem(std::move(item), index);
-        scene_item->setZValue(index);
-        scene_.addItem(scene_item);
-        items.push_back(scene_item);
+        auto* scene_item = new PreviewSceneItem(std::move(item), index, group);
+        scene_item->setZValue(order++);  // painting order within the page, explicit
     }
+    scene_.addItem(group);
+    live_[index] = group;
 }
 
 void PreviewCanvas::drop_page(int index)
@@ -150,10 +151,8 @@ void PreviewCanvas::drop_page(int index)
     const auto found = live_.find(index);
     if (found == live_.end())
         return;
-    for (QGraphicsItem* item : found->second) {
-        scene_.removeItem(item);
-        delete item;
-    }
+    scene_.removeItem(found->second);
+    delete found->second;
     live_.erase(found);
 }
 

@@ -68,7 +68,7 @@ private:
 
     QGraphicsScene scene_;
     std::unique_ptr<PreviewPages> pages_;
-    std::map<int, std::vector<QGraphicsItem*>> live_;
+    std::map<int, QGraphicsItem*> live_;  // page -> the group holding its items
     int halted_at_ = -1;  // pages from here on are not drawn (a placeholder failed); -1: none
     QTimer resize_timer_;
     double preview_scale_ = 1.0;

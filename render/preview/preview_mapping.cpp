@@ -14,8 +14,10 @@ namespace zelvor {
 
 namespace {
 
-// Far beyond any canvas, yet safely inside int after further sums.
-constexpr double PIXEL_LIMIT = 1e9;
+// Far beyond any canvas, yet safely inside int after the sums of a page's geometry.
+constexpr double PIXEL_LIMIT = 1e8;
+// Glyphs this large would exhaust the font engine's caches; no label has them.
+constexpr int MAX_POINT_SIZE = 1000;
 
 std::string quoted(std::string_view key)
 {
@@ -86,6 +88,9 @@ PreviewFont _preview_font(const Json& definition, double scale)
     PreviewFont font;
     font.family = QString::fromStdString(json_as_text(definition[0]));
     font.point_size = std::max(1, preview_round(layout_double(definition[1], "font"), scale));
+    if (font.point_size > MAX_POINT_SIZE)
+        throw UserError("Niepoprawny układ etykiety: czcionka " + definition.dump() + " miałaby " +
+                        std::to_string(font.point_size) + " pt, więcej niż zmieści etykieta.");
     if (definition.size() >= 3)
         font.style = QString::fromStdString(json_as_text(definition[2]));
     return font;

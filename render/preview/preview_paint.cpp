@@ -128,8 +128,8 @@ QStringList wrap_preview_text(const QString& text, const QFont& font, int wrap_w
     for (const QString& paragraph : paragraphs) {
         int pos = 0;
         const int n = static_cast<int>(paragraph.size());
-        if (n == 0) {
-            lines.append(QString());
+        if (n == 0 || metrics.horizontalAdvance(paragraph) <= wrap_width) {
+            lines.append(paragraph);
             continue;
         }
         while (pos < n) {

@@ -17,7 +17,8 @@ const char* preview_item_kind_name(PreviewItemKind kind)
     return "";
 }
 
-PreviewSceneItem::PreviewSceneItem(PreviewItem item, int page) : item_(std::move(item)), page_(page)
+PreviewSceneItem::PreviewSceneItem(PreviewItem item, int page, QGraphicsItem* parent)
+    : QGraphicsItem(parent), item_(std::move(item)), page_(page)
 {
     if (item_.kind == PreviewItemKind::text)
         text_layout_ = layout_preview_text(item_);
@@ -27,6 +28,13 @@ PreviewSceneItem::PreviewSceneItem(PreviewItem item, int page) : item_(std::move
     setData(PREVIEW_ITEM_KIND, QString::fromLatin1(preview_item_kind_name(item_.kind)));
     setFlag(QGraphicsItem::ItemIsSelectable, false);
     setFlag(QGraphicsItem::ItemIsFocusable, false);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+PreviewPageGroup::PreviewPageGroup(int page) : page_(page)
+{
+    setFlag(QGraphicsItem::ItemHasNoContents, true);
+    setData(PREVIEW_ITEM_PAGE, page_);
     setAcceptedMouseButtons(Qt::NoButton);
 }
 

@@ -21,7 +21,7 @@ class PreviewSceneItem : public QGraphicsItem {
 public:
     enum { Type = UserType + 0x5a1 };
 
-    PreviewSceneItem(PreviewItem item, int page);
+    PreviewSceneItem(PreviewItem item, int page, QGraphicsItem* parent = nullptr);
 
     const PreviewItem& preview_item() const { return item_; }
     int page() const { return page_; }
@@ -35,6 +35,19 @@ private:
     int page_ = 0;
     std::optional<PreviewTextLayout> text_layout_;
     QRectF bounds_;
+};
+
+// The parent of one page's items: paints nothing itself, keeps the items of its
+// page in their painting order, and goes with them when the page is dropped.
+class PreviewPageGroup : public QGraphicsItem {
+public:
+    explicit PreviewPageGroup(int page);
+    int page() const { return page_; }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+private:
+    int page_ = 0;
 };
 
 const char* preview_item_kind_name(PreviewItemKind kind);

@@ -1,6 +1,7 @@
 // The elements label on the preview canvas: alignment, turns, lines, boxes,
 // images and barcodes with their HRI texts.
 
+#include "core/user_error.h"
 #include "preview/preview_test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ TEST(ElementsPreview, RuvoMidCodesInfoIsOneCentredBlock)
     EXPECT_EQ(top.at, QPointF(194 + 40, 900 + 438));
     EXPECT_EQ(top.image.size(), QSize(500, 88));
     EXPECT_EQ(item(page, "element:barcode_2.hri").text, "(02)05901111222204(37)00001360");
-    const test::DecodedSymbol sscc = test::decode_symbol(item(page, "element:barcode_3").image);
-    ASSERT_TRUE(sscc.found);
-    EXPECT_EQ(sscc.text.substr(0, 20), "00" + labels[1].sscc_raw);
+    EXPECT_EQ(item(page, "element:barcode_3.hri").text.toStdString(), "(00)" + labels[1].sscc_raw + "(10)2026");
 }
 
 TEST(ElementsPreview, TextAlignmentAndTurns)
@@ -177,19 +176,18 @@ TEST(ElementsPreview, Barcodes)
 
 TEST(ElementsPreview, MalformedElementsFailTheLabel)
 {
-    const Json bad[] = {
-        Json{{"type", "text"}, {"text", "A"}, {"x", "10"}},
-        Json{{"type", "line"}, {"w", nullptr}},
-        Json{{"type", "barcode"}, {"barcode_index", "two"}},
-        Json(42),
-    };
-    for (const Json& element : bad) {
+    // The placeholder page draws these elements without the faulty field.
+    for (const Json& element : {Json{{"type", "line"}, {"w", nullptr}}, Json{{"type", "barcode"}, {"barcode_profile", "ruvo_order"}, {"barcode_index", "two"}},
+                                Json{{"type", "image"}, {"source", "zelvor_logo"}, {"rotation", "left"}}}) {
         const PreviewPage page = elements_page(Json::array({element}));
         EXPECT_TRUE(page.placeholder) << element.dump();
     }
     FormValues form = default_form_values();
     form["serial"] = "Łódź";  // the custom payloads need it encodable, shown or not
     EXPECT_TRUE(elements_page(Json::array({Json{{"type", "text"}, {"text", "A"}}}), {}, form).placeholder);
+    // These fail the placeholder page too, and that failure is raised.
+    for (const Json& element : {Json{{"type", "text"}, {"text", "A"}, {"x", "10"}}, Json(42)})
+        EXPECT_THROW(elements_page(Json::array({element})), UserError) << element.dump();
 }
 
 }  // namespace

@@ -143,6 +143,13 @@ TEST(PreviewPage, AbsurdRastersDrawThePlaceholder)
     }
 }
 
+TEST(PreviewPage, AbsurdFontSizeFailsTheLabel)
+{
+    Json layout = builtin_layout();
+    layout["fonts"]["table_value"] = Json::array({"Arial", 1e7});
+    EXPECT_TRUE(page_of(preview_source(layout), default_labels()).placeholder);
+}
+
 TEST(PreviewPage, PlaceholderThatFailsIsRaised)
 {
     Json layout = builtin_layout();
