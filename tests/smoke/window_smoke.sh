@@ -40,9 +40,16 @@ sleep 1
 "$screenshot" "$window" "$out/before.png"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key F5
-sleep 2
+# The preview appears within moments; a busy machine gets up to 20 seconds.
+changed=no
+for _ in $(seq 20); do
+  sleep 1
+  "$screenshot" "$window" "$out/window.png"
+  if "$screenshot" --differ "$out/before.png" "$out/window.png"; then changed=yes; break; fi
+done
+[ "$changed" = yes ] || { echo "pressing Generuj changed nothing on screen"; exit 1; }
+sleep 1
 "$screenshot" "$window" "$out/window.png"
-"$screenshot" --differ "$out/before.png" "$out/window.png" || { echo "pressing Generuj changed nothing on screen"; exit 1; }
 
 xdotool key ctrl+q || true
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
