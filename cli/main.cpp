@@ -27,6 +27,7 @@ constexpr const char* USAGE =
     "  pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"
     "  preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
     "          --output PLIK.png\n"
+    "  check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]...\n"
     "\n"
     "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n"
     "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n";
@@ -44,6 +45,7 @@ Command find_command(const QString& name)
     if (name == "render") return run_render_command;
     if (name == "pdf") return run_pdf_command;
     if (name == "preview") return run_preview_command;
+    if (name == "check") return run_check_command;
     return nullptr;
 }
 
