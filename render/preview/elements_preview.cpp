@@ -117,7 +117,7 @@ void draw_barcode_element(PreviewItems& items, const ElementsInput& in, const Js
     const int box_w = p.map.sp(box_side("w", "target_width", PREVIEW_FIXED_BARCODE_WIDTH));
     const int box_h = p.map.sp(box_side("h", "target_height", PREVIEW_FIXED_BARCODE_HEIGHT));
     check_preview_raster_size(box_w, box_h, role);
-    const QImage symbol = _rotate_image_by_quadrants(_normalize_barcode_to_box(payload->raw, box_w, box_h),
+    const QImage symbol = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h),
                                                      element_int_or(element, "rotation", 0, true));
     add_preview_image(items, role, QPointF(x, y), symbol);
 

@@ -3,6 +3,7 @@
 #include "core/user_error.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
+#include "render/barcode_payloads.h"
 #include "storage/json_text.h"
 
 #include <QRegularExpression>
@@ -211,7 +212,7 @@ int _draw_preview_barcode_block(PreviewItems& items, const PreviewPageInput& in,
     const int box_w = m.sp(number(barcode, indexed("target_width", n)));
     const int box_h = m.sp(number(barcode, indexed("target_height", n)));
     check_preview_raster_size(box_w, box_h, indexed("barcode", n));
-    const QImage fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
+    const QImage fitted = fit_barcode_payload(payload, box_w, box_h);
     const int top = current_top + m.sp(number(barcode, indexed("offset_y", n)));
     const int left = static_cast<int>(
         round_half_even(page_centre - box_w / 2.0 + m.sp(number(barcode, indexed("offset_x", n)))));

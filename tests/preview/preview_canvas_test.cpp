@@ -137,15 +137,17 @@ TEST(PreviewCanvas, WheelScrollsWholeUnits)
 
 TEST(PreviewCanvas, TenResizesWithinFiftyMillisecondsGiveOneRedraw)
 {
-    auto canvas = shown_canvas(980, 500);
+    auto canvas = shown_canvas(200, 100);  // small, so that each resize repaints quickly
     QSignalSpy due(canvas.get(), &PreviewCanvas::resize_redraw_due);
     QElapsedTimer clock;
     clock.start();
+    qint64 last_change = 0;
     for (int i = 0; i < 10; ++i) {
-        canvas->resize(canvas->width() + 3, 500);
-        QCoreApplication::processEvents();
+        canvas->resize(canvas->width() + 3, 100);
+        last_change = clock.elapsed();
+        if (i < 9)
+            QTest::qWait(4);  // the event loop runs between the changes, so a pending timer could fire
     }
-    const qint64 last_change = clock.elapsed();
     if (last_change >= 70)
         GTEST_SKIP() << "the machine is too busy: ten resizes took " << last_change << " ms";
     EXPECT_EQ(due.count(), 0);
