@@ -1,6 +1,6 @@
 #include "app/pdf_system_print.h"
 
-#include "app/batch_generation.h"
+#include "app/pdf_run_snapshot.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 #include "storage/template_names.h"
@@ -12,21 +12,8 @@ namespace zelvor {
 
 QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request)
 {
-    if (state.last_generated_labels.empty()) {
-        if (request.generate)
-            request.generate(state);
-        else
-            generate_labels_from_form(state);
-    }
-    if (state.last_generated_labels.empty())
-        throw NoLabelsToPrint();
-
-    const QString path = QFileInfo(request.output_path.isEmpty() ? default_print_pdf_path() : request.output_path)
-                             .absoluteFilePath();
-    // A copy: the labels must not change under the workers while the window runs events.
-    const std::vector<GeneratedLabel> labels = state.last_generated_labels;
-    write_print_pdf(labels, make_print_label_renderer(make_print_context(state, logo)), path, request.job);
-    return QDir::toNativeSeparators(path);
+    // The window runs the same two halves, the second on a thread of its own.
+    return write_pdf_run(snapshot_pdf_run(state, logo, request.generate, request.output_path), request.job);
 }
 
 QString pdf_written_message(const QString& path)

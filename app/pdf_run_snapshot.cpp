@@ -1,0 +1,36 @@
+#include "app/pdf_run_snapshot.h"
+
+#include "app/batch_generation.h"
+#include "app/print_context.h"
+#include "render/print/print_label_renderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelvor {
+
+PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::function<void(AppState&)>& generate,
+                                const QString& output_path)
+{
+    if (state.last_generated_labels.empty()) {
+        if (generate)
+            generate(state);
+        else
+            generate_labels_from_form(state);
+    }
+    if (state.last_generated_labels.empty())
+        throw NoLabelsToPrint();
+    PdfRunSnapshot snapshot;
+    snapshot.labels = state.last_generated_labels;
+    snapshot.render_label = make_print_label_renderer(make_print_context(state, logo));
+    snapshot.path = QFileInfo(output_path.isEmpty() ? default_print_pdf_path() : output_path).absoluteFilePath();
+    return snapshot;
+}
+
+QString write_pdf_run(const PdfRunSnapshot& snapshot, const PrintJobOptions& options)
+{
+    write_print_pdf(snapshot.labels, snapshot.render_label, snapshot.path, options);
+    return QDir::toNativeSeparators(snapshot.path);
+}
+
+}  // namespace zelvor

@@ -1,0 +1,67 @@
+// Draws the program's own wordmark "ZELVOR" in the window's theme colours:
+// zelvor.png (the label logo, 512 x 512) and zelvor.ico (the window icon, 256 x 256).
+// Run through make_icons.sh; the generated files are kept in the repository.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+
+namespace {
+
+const QColor BACKGROUND("#041d16");  // bg_main
+const QColor RING("#d3a843");        // gold
+const QColor LETTERS("#e8c66c");     // gold_soft
+
+QImage wordmark(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size * 0.04;
+    const QRectF square(margin, margin, size - 2 * margin, size - 2 * margin);
+    painter.setPen(QPen(RING, size * 0.035));
+    painter.setBrush(BACKGROUND);
+    painter.drawRoundedRect(square, size * 0.12, size * 0.12);
+
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(100);
+    // The word as a path, scaled to 80 % of the inner width and centred.
+    QPainterPath word;
+    word.addText(0, 0, font, "ZELVOR");
+    const QRectF bounds = word.boundingRect();
+    const qreal scale = square.width() * 0.8 / bounds.width();
+    painter.translate(square.center());
+    painter.scale(scale, scale);
+    painter.translate(-bounds.center());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(LETTERS);
+    painter.drawPath(word);
+    painter.end();
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
+    if (!wordmark(512).save(folder + "/zelvor.png", "PNG")) {
+        std::fprintf(stderr, "cannot write zelvor.png\n");
+        return 1;
+    }
+    QImageWriter ico(folder + "/zelvor.ico", "ico");
+    if (!ico.write(wordmark(256))) {
+        std::fprintf(stderr, "cannot write zelvor.ico: %s\n", ico.errorString().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Starts the real window program on an Xvfb display, finds its window by title,
+# checks its size hints, presses "Generuj" with the keyboard, takes screenshots
+# and closes it. Usage: window_smoke.sh ZELVOR_GS1 X11_SCREENSHOT OUT_DIR
+set -euo pipefail
+program=$1
+screenshot=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out/data"
+
+display_number=$(( 90 + RANDOM % 400 ))
+while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
+Xvfb ":$display_number" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+
+ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/program.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1)
+[ -n "$window" ] || { echo "no window titled Zelvor_GS1 v1.0.0"; exit 1; }
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+echo "$hints" | grep -q 'minimum size: 1380 by 900' || { echo "minimum size is not 1380 x 900: $hints"; exit 1; }
+geometry=$(xwininfo -id "$window")
+echo "$geometry" | grep -q 'Width: 1560' || { echo "window is not 1560 wide"; exit 1; }
+echo "$geometry" | grep -q 'Height: 1080' || { echo "window is not 1080 high"; exit 1; }
+[ -f "$out/data/layouts.json" ] && [ -f "$out/data/recipients.json" ] && [ -d "$out/data/profiles" ] ||
+  { echo "start-up wrote no stores"; exit 1; }
+
+sleep 1
+"$screenshot" "$window" "$out/before.png"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key F5
+# The preview appears within moments; a busy machine gets up to 20 seconds.
+changed=no
+for _ in $(seq 20); do
+  sleep 1
+  "$screenshot" "$window" "$out/window.png"
+  if "$screenshot" --differ "$out/before.png" "$out/window.png"; then changed=yes; break; fi
+done
+[ "$changed" = yes ] || { echo "pressing Generuj changed nothing on screen"; exit 1; }
+sleep 1
+"$screenshot" "$window" "$out/window.png"
+
+xdotool key ctrl+q || true
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then echo "the window did not close"; exit 1; fi
+wait "$app_pid" && status=0 || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
+
+# A store that can't be read: the "Błąd" box, then exit status 1, the file as it was.
+printf '[{"name": 1}' >"$out/data/recipients.json"
+ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/broken.log" 2>&1 &
+app_pid=$!
+box=$(timeout 30 xdotool search --sync --name '^Błąd$' | head -1)
+[ -n "$box" ] || { echo "no box titled Błąd for a broken store"; exit 1; }
+xdotool search --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null && { echo "the window opened on a broken store"; exit 1; }
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" && status=0 || status=$?
+app_pid=
+[ "$status" -eq 1 ] || { echo "a broken store ended the program with status $status, not 1"; exit 1; }
+[ "$(cat "$out/data/recipients.json")" = '[{"name": 1}' ] || { echo "the broken store was changed"; exit 1; }
+echo "screenshot: $out/window.png"

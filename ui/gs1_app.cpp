@@ -1,0 +1,243 @@
+#include "ui/gs1_app.h"
+
+#include "app/window_texts.h"
+#include "app/startup.h"
+#include "core/user_error.h"
+#include "render/company_logo.h"
+#include "storage/recipients.h"
+#include "ui/generation.h"
+#include "ui/profile_actions.h"
+#include "ui/recipient_selection.h"
+#include "ui/workspace_stages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace zelvor {
+
+GS1App::GS1App(const DataPaths& paths, UiServices& services, PrintSettings print_settings)
+    : print_settings_(std::move(print_settings))
+{
+    setWindowTitle(QString("Zelvor_GS1 v") + APP_VERSION);
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setMinimumSize(WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
+    // The stores: created, loaded, repaired, synchronised with the profile files.
+    state_ = std::make_unique<WindowState>(start_up(paths));
+    context_ = std::make_unique<WindowContext>(*state_, services, this);
+    builder_ = std::make_unique<UIBuilder>(this);
+    _load_window_icon();
+    _load_logo();
+    _build_ui();
+    _refresh_template_text_fields(*context_);
+    _refresh_form_labels(*context_);
+    _initialize_recipient_form_state_tracking(*context_);
+}
+
+GS1App::~GS1App()
+{
+    if (print_action_)
+        print_action_->cancel_and_wait();
+}
+
+void GS1App::_load_window_icon()
+{
+    const QString file = QDir(state_->app.paths.base_dir).filePath("zelvor.ico");
+    if (!QFileInfo::exists(file))
+        return;
+    const QIcon icon(file);
+    if (icon.isNull())
+        return;
+    // Every window of the program, message boxes included, carries it.
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
+}
+
+void GS1App::_load_logo()
+{
+    state_->logo = load_logo(state_->app.paths.base_dir);
+}
+
+QWidget* GS1App::build_left_card(QWidget* parent)
+{
+    UIBuilder& ui = *builder_;
+    WindowContext& context = *context_;
+    Card card = ui.make_card(parent);
+    auto* layout = new QVBoxLayout(card.inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* title = ui.make_card_title(card.inner, "Profil i Dane");
+    title->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(title);
+
+    auto* nav = new QWidget(card.inner);
+    nav->setProperty("role", "inner");
+    auto* nav_layout = new QGridLayout(nav);
+    nav_layout->setContentsMargins(0, 0, 0, 10);
+    nav_layout->setHorizontalSpacing(12);
+    context.data_nav_button = ui.make_secondary_button(nav, "1. Dane", [&context] { scroll_to_data_section(context); });
+    context.project_nav_button =
+        ui.make_secondary_button(nav, "2. Podglad/PDF", [&context] { scroll_to_project_section(context); });
+    context.print_nav_button = ui.make_secondary_button(nav, "3. Druk/Test", {});
+    context.data_nav_button->setObjectName("data_nav_button");
+    context.project_nav_button->setObjectName("project_nav_button");
+    context.print_nav_button->setObjectName("print_nav_button");
+    nav_layout->addWidget(context.data_nav_button, 0, 0);
+    nav_layout->addWidget(context.project_nav_button, 0, 1);
+    nav_layout->addWidget(context.print_nav_button, 0, 2);
+    for (int column = 0; column < 3; ++column)
+        nav_layout->setColumnStretch(column, 1);
+    layout->addWidget(nav);
+
+    context.form_panel = new ScrollablePanel(card.inner);
+    layout->addWidget(context.form_panel, 1);
+    FormGrid grid(context.form_panel->inner());
+    QStringList names;
+    for (const std::string& name : get_recipient_names(state_->app.paths.recipients_path))
+        names.append(QString::fromStdString(name));
+    DataStageHandlers handlers;
+    handlers.recipient_changed = [&context] { _on_recipient_changed(context); };
+    handlers.import_profile_file = [&context] { import_profile_file(context); };
+    handlers.open_profiles_folder = [&context] { open_profiles_folder(context); };
+    handlers.generate = [this] { generate(); };
+    context.data_stage = build_data_stage(ui, grid, *state_, names, handlers);
+    context.project_stage = build_project_stage(ui, grid, *state_, [this] { print_labels(); });
+    grid.finish();
+    context.stage_widgets["data"] = context.data_stage.cells;
+    context.stage_widgets["project"] = context.project_stage.cells;
+    // The selection exists from now on, empty until start-up picks the first recipient.
+    state_->app.recipient_selection = state_->recipient_var.text();
+
+    auto left_wheel = [this](int delta) { on_left_mousewheel(delta); };
+    for (QWidget* widget : {static_cast<QWidget*>(card.outer), card.inner,
+                            static_cast<QWidget*>(context.form_panel->canvas()), context.form_panel->inner()})
+        ui.bind_mousewheel_area(widget, left_wheel);
+    return card.outer;
+}
+
+QWidget* GS1App::build_right_card(QWidget* parent)
+{
+    UIBuilder& ui = *builder_;
+    Card card = ui.make_card(parent);
+    auto* grid = new QGridLayout(card.inner);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    QLabel* title = ui.make_card_title(card.inner, QString("Etykieta A5  |  v") + APP_VERSION);
+    title->setContentsMargins(0, 0, 0, 10);
+    grid->addWidget(title, 0, 0);
+
+    auto* wrap = new QFrame(card.inner);
+    wrap->setProperty("role", "preview_wrap");
+    auto* wrap_layout = new QVBoxLayout(wrap);
+    wrap_layout->setContentsMargins(1, 1, 1, 1);
+    auto* inner = new QFrame(wrap);
+    inner->setProperty("role", "preview_inner");
+    auto* inner_layout = new QHBoxLayout(inner);
+    inner_layout->setContentsMargins(18, 18, 18, 18);
+    context_->preview = new LabelPreview(inner, *state_);
+    PreviewCanvas* canvas = context_->preview->canvas();
+    canvas->setObjectName("preview");
+    canvas->set_canvas_background(QColor(builder_->colors().preview_bg));
+    canvas->setProperty("role", "preview");
+    canvas->setFrameShape(QFrame::NoFrame);
+    canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    // A view only: no rubber band, no drag.
+    canvas->setDragMode(QGraphicsView::NoDrag);
+    canvas->setInteractive(false);
+    inner_layout->addWidget(canvas);
+    wrap_layout->addWidget(inner);
+    grid->addWidget(wrap, 1, 0);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+
+    LabelPreview* preview = context_->preview;
+    auto preview_wheel = [preview](int delta) { preview->on_preview_mousewheel(delta); };
+    for (QWidget* widget : {static_cast<QWidget*>(card.outer), card.inner, static_cast<QWidget*>(wrap),
+                            static_cast<QWidget*>(inner), static_cast<QWidget*>(canvas), canvas->viewport()})
+        ui.bind_mousewheel_area(widget, preview_wheel);
+    connect(preview, &LabelPreview::resize_redraw_due, this, [this] { redraw_preview_after_resize(*context_); });
+    return card.outer;
+}
+
+void GS1App::_build_ui()
+{
+    auto* root = new QWidget(this);
+    root->setObjectName("root");
+    auto* root_layout = new QGridLayout(root);
+    root_layout->setContentsMargins(10, 10, 10, 10);
+    root_layout->setSpacing(0);
+    QFrame* top_bar = builder_->make_top_bar(root, state_->header_status_var);
+    top_bar->setContentsMargins(0, 0, 0, 0);
+    root_layout->addWidget(top_bar, 0, 0);
+    root_layout->setRowMinimumHeight(1, 10);
+    auto* content = new QWidget(root);
+    content->setProperty("role", "inner");
+    auto* columns = new QGridLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setHorizontalSpacing(36);  // 24 px right of the left card, 12 px left of the right one
+    QWidget* left = build_left_card(content);
+    QWidget* right = build_right_card(content);
+    columns->addWidget(left, 0, 0);
+    columns->addWidget(right, 0, 1);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 3);
+    columns->setColumnMinimumWidth(0, 460);
+    columns->setColumnMinimumWidth(1, 920);
+    root_layout->addWidget(content, 2, 0);
+    root_layout->setRowStretch(2, 1);
+    setCentralWidget(root);
+
+    context_->preview->canvas()->setSceneRect(0, 0, 980, 1180);
+    context_->preview->canvas()->setFocus();
+    context_->print_nav_button->hide();
+    _apply_fixed_profiles_ui(*context_);
+    _show_workspace_stage(*context_, "data");
+
+    print_action_ = std::make_unique<PrintAction>(*context_, print_settings_);
+    auto* generate_key = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(generate_key, &QShortcut::activated, this, [this] { generate(); });
+    auto* quit_key = new QShortcut(QKeySequence::Quit, this);
+    connect(quit_key, &QShortcut::activated, this, &QWidget::close);
+}
+
+void GS1App::generate()
+{
+    zelvor::generate(*context_);
+}
+
+void GS1App::print_labels()
+{
+    print_action_->print_labels();
+}
+
+void GS1App::on_left_mousewheel(int delta)
+{
+    context_->form_panel->scroll_steps(-delta / 120);
+}
+
+void GS1App::closeEvent(QCloseEvent* event)
+{
+    // A run in progress stops; the previous PDF stays as it was.
+    print_action_->cancel_and_wait();
+    event->accept();
+}
+
+std::unique_ptr<GS1App> open_main_window(const DataPaths& paths, UiServices& services, PrintSettings settings)
+{
+    try {
+        return std::make_unique<GS1App>(paths, services, std::move(settings));
+    } catch (const UserError& error) {
+        services.show_error(nullptr, "Błąd", QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+}
+
+}  // namespace zelvor

@@ -1,0 +1,61 @@
+#pragma once
+// The main window. Its construction is the whole start-up; it owns the
+// run-time state and binds the widgets to it, and leaves the work of each
+// stage to the files beside it.
+
+#include "storage/app_state.h"
+#include "ui/print_action.h"
+#include "ui/ui_builder.h"
+#include "ui/ui_services.h"
+#include "ui/window_context.h"
+#include "ui/window_state.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace zelvor {
+
+inline constexpr int WINDOW_WIDTH = 1560;
+inline constexpr int WINDOW_HEIGHT = 1080;
+inline constexpr int WINDOW_MIN_WIDTH = 1380;
+inline constexpr int WINDOW_MIN_HEIGHT = 900;
+
+class GS1App : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the start-up on `paths`; UserError (the store's message) when a store can't be read.
+    GS1App(const DataPaths& paths, UiServices& services, PrintSettings print_settings = {});
+    ~GS1App() override;
+
+    WindowState& state() { return *state_; }
+    WindowContext& context() { return *context_; }
+    UIBuilder& builder() { return *builder_; }
+    PrintAction& print_action() { return *print_action_; }
+
+    void generate();
+    void print_labels();
+    void on_left_mousewheel(int delta);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void _load_window_icon();
+    void _load_logo();
+    void _build_ui();
+    QWidget* build_left_card(QWidget* parent);
+    QWidget* build_right_card(QWidget* parent);
+
+    std::unique_ptr<WindowState> state_;
+    std::unique_ptr<WindowContext> context_;
+    std::unique_ptr<UIBuilder> builder_;
+    std::unique_ptr<PrintAction> print_action_;
+    PrintSettings print_settings_;
+};
+
+// The window after a successful start-up, or null after the "Błąd" box of a
+// store that can't be read (the program then ends with status 1).
+std::unique_ptr<GS1App> open_main_window(const DataPaths& paths, UiServices& services, PrintSettings settings = {});
+
+}  // namespace zelvor

@@ -1,0 +1,30 @@
+// zelvor-gs1: the window program. The same start-up as the command-line
+// program, then the main window until it is closed.
+
+#include "app/allocator_policy.h"
+#include "core/user_error.h"
+#include "storage/data_dir.h"
+#include "ui/gs1_app.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
+    zelvor::keep_page_rasters_in_heap();
+    QApplication application(argc, argv);
+    using namespace zelvor;
+    DesktopServices services;
+    std::unique_ptr<GS1App> window;
+    try {
+        const DataPaths paths = make_data_paths(get_user_data_dir(), QApplication::applicationDirPath());
+        window = open_main_window(paths, services);
+    } catch (const UserError& error) {
+        services.show_error(nullptr, "Błąd", QString::fromUtf8(error.what()));
+    }
+    if (!window)
+        return 1;
+    window->show();
+    return application.exec();
+}

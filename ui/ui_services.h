@@ -1,0 +1,37 @@
+#pragma once
+// What the window asks of the desktop: message boxes, the file dialog and the
+// system's viewer. Tests put a recording stand-in in their place.
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace zelvor {
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+    virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The chosen file, or nothing when the operator cancels.
+    virtual std::optional<QString> choose_profile_file(QWidget* parent) = 0;
+    // Opens a file with the system's default application; false when that fails.
+    virtual bool open_with_system_viewer(const QString& path) = 0;
+};
+
+// Modal boxes, the toolkit's file dialog and the desktop's default handler.
+class DesktopServices : public UiServices {
+public:
+    void show_error(QWidget* parent, const QString& title, const QString& text) override;
+    void show_warning(QWidget* parent, const QString& title, const QString& text) override;
+    void show_information(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> choose_profile_file(QWidget* parent) override;
+    bool open_with_system_viewer(const QString& path) override;
+};
+
+// True where the PDF is opened with the system's viewer (Windows).
+bool opens_pdf_with_system_viewer();
+
+}  // namespace zelvor
