@@ -21,7 +21,7 @@ namespace {
 constexpr const char* PAGE_IMAGE_FILTER = "[/FlateDecode /RunLengthDecode]";
 
 struct EncodedPage {
-    std::vector<std::uint8_t> data;
+    PdfEncodedPage encoded;
     std::optional<std::string> error;  // the failure's message instead of data
 };
 
@@ -29,9 +29,10 @@ struct EncodedPage {
 // the encoded pages for the writer to take in order.
 class PagePipeline {
 public:
-    PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label, int window,
-                 int compression_level)
-        : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level)
+    PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
+                 const PdfBatchReference& reference, int window, int compression_level)
+        : labels_(labels), render_label_(render_label), reference_(reference), window_(window),
+          compression_level_(compression_level)
     {
     }
 
@@ -83,8 +84,10 @@ private:
             try {
                 if (!encoder)
                     encoder = std::make_unique<PdfPageEncoder>(compression_level_);
-                const PrintPage print_page(render_label_(labels_[static_cast<std::size_t>(index)]));
-                page.data = encoder->encode(print_page);
+                // The first page is the batch's static page, rendered before the workers started.
+                const PrintPage print_page =
+                    index == 0 ? reference_.page() : PrintPage(render_label_(labels_[static_cast<std::size_t>(index)]));
+                page.encoded = encoder->encode(print_page, reference_);
             } catch (const std::exception& error) {
                 page.error = error.what();
             } catch (...) {
@@ -100,6 +103,7 @@ private:
 
     const std::vector<GeneratedLabel>& labels_;
     const PrintLabelRenderer& render_label_;
+    const PdfBatchReference& reference_;
     const int window_;
     const int compression_level_;
 
@@ -112,6 +116,11 @@ private:
     std::map<int, EncodedPage> finished_;
     std::vector<std::thread> workers_;
 };
+
+std::string page_failure_message(int page, int total, const std::string& reason)
+{
+    return "Nie udało się przygotować strony " + std::to_string(page) + " z " + std::to_string(total) + ": " + reason;
+}
 
 }  // namespace
 
@@ -135,21 +144,28 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
     const int worker_count = print_job_worker_count(options.worker_count, total);
 
     PdfOutputFile output(target_path);
+    std::optional<PdfBatchReference> reference;
+    try {
+        reference.emplace(PrintPage(render_label(labels.front())), options.compression_level);
+    } catch (const std::exception& error) {
+        throw UserError(page_failure_message(1, total, error.what()));
+    } catch (...) {
+        throw UserError(page_failure_message(1, total, "nieznany błąd"));
+    }
     PdfWriter writer([&output](const char* data, std::size_t size) { output.write(data, size); },
                      PdfImagePageFormat{PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, PRINT_PAGE_DPI, PAGE_IMAGE_FILTER});
     {
         // Two pages per worker in flight keep every worker busy while the writer
         // waits for the slowest; a finished page is only its compressed stream.
-        PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level);
+        PagePipeline pipeline(labels, render_label, *reference, 2 * worker_count, options.compression_level);
         pipeline.start(worker_count);
         for (int index = 0; index < total; ++index) {
             if (options.cancelled && options.cancelled())
                 throw PrintJobCancelled();
             EncodedPage page = pipeline.take(index);
             if (page.error)
-                throw UserError("Nie udało się przygotować strony " + std::to_string(index + 1) + " z " +
-                                std::to_string(total) + ": " + *page.error);
-            writer.add_page(page.data);
+                throw UserError(page_failure_message(index + 1, total, *page.error));
+            writer.add_page(page.encoded.data, page.encoded.colour_space);
             if (options.progress)
                 options.progress(index + 1, total);
         }
