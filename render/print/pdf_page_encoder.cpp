@@ -70,10 +70,9 @@ bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::
     return true;
 }
 
-PdfBatchReference::PdfBatchReference(PrintPage page, int compression_level)
+PdfBatchReference::PdfBatchReference(PrintPage page)
     : page_(std::move(page)), colours_(PdfPageColours::for_page(page_))
 {
-    (void)compression_level;
     std::vector<std::uint8_t> row;
     if (!run_length_page(page_, colours_, row, run_length_))
         throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");

@@ -48,7 +48,7 @@ struct PdfPageRunLength {
 // compressed bands is the only part that changes, under a lock.
 class PdfBatchReference {
 public:
-    PdfBatchReference(PrintPage page, int compression_level);
+    explicit PdfBatchReference(PrintPage page);
 
     const PrintPage& page() const { return page_; }
     const PdfPageColours& colours() const { return colours_; }

@@ -29,10 +29,9 @@ struct EncodedPage {
 // the encoded pages for the writer to take in order.
 class PagePipeline {
 public:
-    PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
-                 const PdfBatchReference& reference, int window, int compression_level)
-        : labels_(labels), render_label_(render_label), reference_(reference), window_(window),
-          compression_level_(compression_level)
+    PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label, int window,
+                 int compression_level)
+        : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level)
     {
     }
 
@@ -43,6 +42,7 @@ public:
             stopping_ = true;
         }
         page_claimable_.notify_all();
+        reference_made_.notify_all();
         for (std::thread& worker : workers_)
             worker.join();
     }
@@ -84,15 +84,17 @@ private:
             try {
                 if (!encoder)
                     encoder = std::make_unique<PdfPageEncoder>(compression_level_);
-                // The first page is the batch's static page, rendered before the workers started.
-                const PrintPage print_page =
-                    index == 0 ? reference_.page() : PrintPage(render_label_(labels_[static_cast<std::size_t>(index)]));
-                page.encoded = encoder->encode(print_page, reference_);
+                const PrintPage print_page(render_label_(labels_[static_cast<std::size_t>(index)]));
+                const std::shared_ptr<const PdfBatchReference> reference =
+                    index == 0 ? publish_reference(print_page) : wait_for_reference();
+                page.encoded = reference ? encoder->encode(print_page, *reference) : encoder->encode(print_page);
             } catch (const std::exception& error) {
                 page.error = error.what();
             } catch (...) {
                 page.error = "nieznany błąd";
             }
+            if (index == 0)
+                publish_reference(std::nullopt);  // no static page if the first one failed
             {
                 const std::lock_guard lock(mutex_);
                 finished_.emplace(index, std::move(page));
@@ -101,15 +103,45 @@ private:
         }
     }
 
+    // The first page becomes the batch's static page; made by the worker that
+    // renders it, so that its memory is that worker's and not the writer's.
+    std::shared_ptr<const PdfBatchReference> publish_reference(const std::optional<PrintPage>& page)
+    {
+        std::shared_ptr<const PdfBatchReference> made;
+        if (page) {
+            made = std::make_shared<const PdfBatchReference>(*page);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (reference_ready_)
+                return reference_;
+            reference_ = made;
+            reference_ready_ = true;
+        }
+        reference_made_.notify_all();
+        return made;
+    }
+
+    // Later pages wait for the static page (made while they render their own)
+    // so that every run of the same labels gives the same file.
+    std::shared_ptr<const PdfBatchReference> wait_for_reference()
+    {
+        std::unique_lock lock(mutex_);
+        reference_made_.wait(lock, [&] { return reference_ready_ || stopping_; });
+        return reference_;
+    }
+
     const std::vector<GeneratedLabel>& labels_;
     const PrintLabelRenderer& render_label_;
-    const PdfBatchReference& reference_;
     const int window_;
     const int compression_level_;
 
     std::mutex mutex_;
     std::condition_variable page_claimable_;
     std::condition_variable page_finished_;
+    std::condition_variable reference_made_;
+    std::shared_ptr<const PdfBatchReference> reference_;
+    bool reference_ready_ = false;
     int next_ = 0;   // the next page a worker will claim
     int taken_ = 0;  // pages the writer has taken
     bool stopping_ = false;
@@ -144,20 +176,12 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
     const int worker_count = print_job_worker_count(options.worker_count, total);
 
     PdfOutputFile output(target_path);
-    std::optional<PdfBatchReference> reference;
-    try {
-        reference.emplace(PrintPage(render_label(labels.front())), options.compression_level);
-    } catch (const std::exception& error) {
-        throw UserError(page_failure_message(1, total, error.what()));
-    } catch (...) {
-        throw UserError(page_failure_message(1, total, "nieznany błąd"));
-    }
     PdfWriter writer([&output](const char* data, std::size_t size) { output.write(data, size); },
                      PdfImagePageFormat{PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, PRINT_PAGE_DPI, PAGE_IMAGE_FILTER});
     {
         // Two pages per worker in flight keep every worker busy while the writer
         // waits for the slowest; a finished page is only its compressed stream.
-        PagePipeline pipeline(labels, render_label, *reference, 2 * worker_count, options.compression_level);
+        PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level);
         pipeline.start(worker_count);
         for (int index = 0; index < total; ++index) {
             if (options.cancelled && options.cancelled())
