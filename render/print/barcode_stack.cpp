@@ -84,7 +84,9 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
         const BarcodePayload& payload = payloads.at(n);
         const int box_w = ps.S(layout_double_or(barcode, key("target_width", n), 560));
         const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
-        b.fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
+        b.fitted = fit_barcode_payload(payload, box_w, box_h);
+        b.symbol = describe_fitted_payload(payload, box_w, box_h);
+        b.symbol.role = "barcode_" + std::to_string(n);
         b.hri = QString::fromStdString(payload.hri);
         b.hri_font = required_layout_font(layout, key("barcode_hri", n).c_str(),
                                           ps.scale * PRINT_HRI_FONT_MULTIPLIER);
@@ -121,11 +123,13 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
     return stack;
 }
 
-void append_barcode_stack(std::vector<DrawItem>& items, const BarcodeStack& stack, const QColor& hri_color)
+void append_barcode_stack(LabelDrawing& drawing, const BarcodeStack& stack, const QColor& hri_color)
 {
+    std::vector<DrawItem>& items = drawing.items;
     for (const BarcodeBlock& b : stack.blocks) {
         if (!b.shown)
             continue;
+        drawing.symbols.push_back(b.symbol);
         DrawItem symbol;
         symbol.kind = DrawKind::image;
         symbol.role = "barcode_" + std::to_string(b.index);
