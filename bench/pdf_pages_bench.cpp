@@ -1,10 +1,11 @@
 // Pages per second, kilobytes per page and peak memory of the PDF pipeline for
-// kelvardin_a5 batches, beside the naive way (QPdfWriter with lossless images,
+// kelvardin_a5 and ruvo batches, beside the naive way (QPdfWriter with lossless images,
 // one composed page after the other) so that the ratio shows in one run.
 //
 // Each measurement runs in a child process of its own, so that its peak memory
 // (VmHWM) is its own and not the high-water mark of an earlier, larger run.
 // Run on two cores with: taskset -c 0,1 build/bench/pdf_pages_bench
+// (the pipeline runs one worker per core it may use).
 
 #include "app/allocator_policy.h"
 #include "app/startup.h"
@@ -40,7 +41,8 @@ namespace {
 
 using namespace zelvor;
 
-constexpr const char* RECIPIENT = "Molkerei Kelvardin eG";
+// Recipients by the bench argument: 0 kelvardin_a5, 1 ruvo.
+constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
 std::string self_path;
 
 long status_kb(const char* key)
@@ -70,17 +72,17 @@ QImage synthetic_logo()
 }
 
 // Child side: one batch, one way; prints "seconds bytes peak_kb start_kb".
-int measure(const std::string& way, int labels_count, bool with_logo)
+int measure(const std::string& way, int labels_count, bool with_logo, const char* recipient)
 {
     QTemporaryDir dir;
     AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, RECIPIENT);
+    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, recipient);
     if (!record)
         return 3;
-    state.recipient_selection = RECIPIENT;
+    state.recipient_selection = recipient;
     state.active_template_name = _get_layout_name(state, &*record);
-    state.active_recipient_name = RECIPIENT;
-    state.form = _get_default_form_state_for_recipient(RECIPIENT);
+    state.active_recipient_name = recipient;
+    state.form = _get_default_form_state_for_recipient(recipient);
     state.form["pallets"] = std::to_string(labels_count);
     generate_labels_from_form(state);
     const QImage logo = with_logo ? synthetic_logo() : load_logo(state.paths.base_dir);
@@ -116,11 +118,13 @@ int measure(const std::string& way, int labels_count, bool with_logo)
 void run_child(benchmark::State& state, const char* way, bool with_logo)
 {
     const int labels = static_cast<int>(state.range(0));
+    const int recipient = state.range(1) != 0 ? 1 : 0;
+    state.SetLabel(recipient == 0 ? "kelvardin_a5" : "ruvo");
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QString::fromStdString(self_path),
-                    {"--measure", way, QString::number(labels), with_logo ? "logo" : "plain"});
+                    {"--measure", way, QString::number(labels), with_logo ? "logo" : "plain", QString::number(recipient)});
         child.waitForFinished(-1);
         std::istringstream figures(child.readAllStandardOutput().toStdString());
         double seconds = 0;
@@ -144,22 +148,24 @@ void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", false);
 void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", true); }
 void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", false); }
 
-BENCHMARK(BM_pipeline)->Arg(10)->Arg(100)->Arg(200)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pipeline_with_logo)->Arg(100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: labels, recipient (0 kelvardin_a5, 1 ruvo).
+BENCHMARK(BM_pipeline)->ArgsProduct({{10, 100, 200, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pipeline_with_logo)->Args({100, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The naive way takes about a quarter of a second per page: 1000 pages are left out.
-BENCHMARK(BM_naive_qpdfwriter)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_naive_qpdfwriter)->ArgsProduct({{10, 100, 200}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     self_path = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
-    if (argc == 5 && std::strcmp(argv[1], "--measure") == 0) {
+    if (argc == 6 && std::strcmp(argv[1], "--measure") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         keep_page_rasters_in_heap();  // as the command-line program chooses
-        return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0);
+        return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0,
+                       RECIPIENTS[std::atoi(argv[5]) != 0 ? 1 : 0]);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

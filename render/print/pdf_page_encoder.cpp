@@ -12,6 +12,10 @@ namespace zelvor {
 
 namespace {
 
+// A run of shared rows shorter than this is compressed with the changing rows
+// around it: a chunk boundary costs a few bytes and the compressor's context.
+constexpr int MIN_SHARED_ROWS = 8;
+
 // Two page rows show the same bytes when both are plain white or both show
 // label rows with the same pixels (the copies sit at the same columns).
 bool same_row_content(const PrintPage& page, int label_row_a, int label_row_b)
@@ -21,10 +25,91 @@ bool same_row_content(const PrintPage& page, int label_row_a, int label_row_b)
     return page.same_label_rows(label_row_a, label_row_b);
 }
 
+void append_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
+std::span<const std::uint8_t> PdfPageRunLength::rows(int first, int end) const
+{
+    const std::size_t from = row_starts[static_cast<std::size_t>(first)];
+    const std::size_t to = end == PRINT_PAGE_HEIGHT ? code.size() : row_starts[static_cast<std::size_t>(end)];
+    return std::span<const std::uint8_t>(code.data() + from, to - from);
+}
+
+bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::vector<std::uint8_t>& row,
+                     PdfPageRunLength& out)
+{
+    row.resize(static_cast<std::size_t>(colours.row_bytes()));
+    out.code.clear();
+    out.row_starts.assign(PRINT_PAGE_HEIGHT + 1, 0);
+    // Vertical bars and blank stretches repeat rows; their code is copied, not redone.
+    std::size_t previous_start = 0;
+    std::size_t previous_size = 0;
+    int previous_label_row = -1;
+    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
+        const int label_row = page.label_row_at(y);
+        const std::size_t start = out.code.size();
+        out.row_starts[static_cast<std::size_t>(y)] = start;
+        if (y > 0 && same_row_content(page, previous_label_row, label_row)) {
+            out.code.resize(start + previous_size);
+            std::memcpy(out.code.data() + start, out.code.data() + previous_start, previous_size);
+        } else {
+            if (!colours.fill_row(page, y, row))
+                return false;
+            append_pdf_run_length(row, out.code);
+            previous_size = out.code.size() - start;
+        }
+        previous_start = start;
+        previous_label_row = label_row;
+    }
+    out.row_starts[PRINT_PAGE_HEIGHT] = out.code.size();
+    out.code.push_back(PDF_RUN_LENGTH_END);
+    return true;
+}
+
+PdfBatchReference::PdfBatchReference(PrintPage page)
+    : page_(std::move(page)), colours_(PdfPageColours::for_page(page_))
+{
+    std::vector<std::uint8_t> row;
+    if (!run_length_page(page_, colours_, row, run_length_))
+        throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");
+}
+
+bool PdfBatchReference::comparable(const PrintPage& page) const
+{
+    return page.label().size() == page_.label().size() && page.label().format() == page_.label().format();
+}
+
+bool PdfBatchReference::same_row(const PrintPage& page, int y) const
+{
+    const int label_row = page_.label_row_at(y);
+    if (label_row < 0)
+        return true;  // white on both: comparable pages sit at the same place
+    const std::size_t bytes = static_cast<std::size_t>(page_.label().width()) * (page_.label().depth() / 8);
+    return std::memcmp(page_.label().constScanLine(label_row), page.label().constScanLine(label_row), bytes) == 0;
+}
+
+std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, DeflateChunkCompressor& compressor) const
+{
+    const std::pair<int, int> key(first, end);
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = bands_.find(key);
+        if (it != bands_.end())
+            return it->second;
+    }
+    // Compressed outside the lock; two workers making the same band at once keep the first.
+    auto chunk = std::make_shared<const DeflateChunk>(
+        compressor.compress(run_length_.rows(first, end), {}, end == PRINT_PAGE_HEIGHT));
+    const std::lock_guard lock(mutex_);
+    return bands_.emplace(key, std::move(chunk)).first->second;
+}
+
 PdfPageEncoder::PdfPageEncoder(int compression_level)
-    : compressor_(libdeflate_alloc_compressor(compression_level)), row_(PRINT_PAGE_ROW_BYTES)
+    : compressor_(libdeflate_alloc_compressor(compression_level)), chunks_(compression_level)
 {
     if (compressor_ == nullptr)
         throw std::bad_alloc();
@@ -35,42 +120,107 @@ PdfPageEncoder::~PdfPageEncoder()
     libdeflate_free_compressor(compressor_);
 }
 
-void PdfPageEncoder::encode_run_length(const PrintPage& page)
+PdfEncodedPage PdfPageEncoder::deflate_whole(const PdfPageColours& colours)
 {
-    run_length_.clear();
-    // Vertical bars and blank stretches repeat rows; their code is copied, not redone.
-    std::size_t previous_start = 0;
-    std::size_t previous_size = 0;
-    int previous_label_row = -1;
-    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
-        const int label_row = page.label_row_at(y);
-        if (y > 0 && same_row_content(page, previous_label_row, label_row)) {
-            const std::size_t at = run_length_.size();
-            run_length_.resize(at + previous_size);
-            std::memcpy(run_length_.data() + at, run_length_.data() + previous_start, previous_size);
-            previous_start = at;
-        } else {
-            page.fill_row(y, row_);
-            previous_start = run_length_.size();
-            append_pdf_run_length(row_, run_length_);
-            previous_size = run_length_.size() - previous_start;
-        }
-        previous_label_row = label_row;
-    }
-    run_length_.push_back(PDF_RUN_LENGTH_END);
-}
-
-std::vector<std::uint8_t> PdfPageEncoder::encode(const PrintPage& page)
-{
-    encode_run_length(page);
-    std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor_, run_length_.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor_, run_length_.data(), run_length_.size(),
-                                                      compressed.data(), compressed.size());
+    const std::vector<std::uint8_t>& code = run_length_.code;
+    std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor_, code.size()));
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor_, code.data(), code.size(), compressed.data(), compressed.size());
     if (size == 0)  // cannot happen with the library's own bound
         throw std::runtime_error("libdeflate_zlib_compress: output buffer too small");
     compressed.resize(size);
     compressed.shrink_to_fit();
-    return compressed;
+    return {std::move(compressed), colours.pdf_colour_space()};
+}
+
+PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page)
+{
+    return encode(page, PdfPageColours::for_page(page));
+}
+
+PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfPageColours& colours)
+{
+    if (!run_length_page(page, colours, row_, run_length_))
+        throw std::logic_error("PdfPageEncoder: the colour space does not hold the page");
+    return deflate_whole(colours);
+}
+
+PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchReference& reference)
+{
+    if (!reference.comparable(page))
+        return encode(page);
+    const PdfPageColours& colours = reference.colours();
+
+    std::vector<char> shared(PRINT_PAGE_HEIGHT);
+    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y)
+        shared[static_cast<std::size_t>(y)] = reference.same_row(page, y) ? 1 : 0;
+    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
+        int end = y;
+        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == shared[static_cast<std::size_t>(y)])
+            ++end;
+        if (shared[static_cast<std::size_t>(y)] && end - y < MIN_SHARED_ROWS)
+            std::fill(shared.begin() + y, shared.begin() + end, 0);
+        y = end;
+    }
+
+    // The page's code: shared rows copied from the static page's, changing rows coded here.
+    const PdfPageRunLength& static_code = reference.run_length();
+    row_.resize(static_cast<std::size_t>(colours.row_bytes()));
+    run_length_.code.clear();
+    run_length_.row_starts.assign(PRINT_PAGE_HEIGHT + 1, 0);
+    std::size_t previous_start = 0;
+    std::size_t previous_size = 0;
+    int previous_label_row = -1;
+    bool previous_coded = false;
+    int shared_rows = 0;
+    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
+        const std::size_t start = run_length_.code.size();
+        run_length_.row_starts[static_cast<std::size_t>(y)] = start;
+        if (shared[static_cast<std::size_t>(y)]) {
+            const std::size_t from = static_code.row_starts[static_cast<std::size_t>(y)];
+            const std::size_t to = static_code.row_starts[static_cast<std::size_t>(y) + 1];
+            append_bytes(run_length_.code, std::span<const std::uint8_t>(static_code.code.data() + from, to - from));
+            previous_coded = false;
+            ++shared_rows;
+            continue;
+        }
+        const int label_row = page.label_row_at(y);
+        if (previous_coded && same_row_content(page, previous_label_row, label_row)) {
+            run_length_.code.resize(start + previous_size);
+            std::memcpy(run_length_.code.data() + start, run_length_.code.data() + previous_start, previous_size);
+        } else {
+            if (!colours.fill_row(page, y, row_))
+                return encode(page);  // a colour the static page lacks: this page on its own
+            append_pdf_run_length(row_, run_length_.code);
+            previous_size = run_length_.code.size() - start;
+        }
+        previous_start = start;
+        previous_label_row = label_row;
+        previous_coded = true;
+    }
+    run_length_.row_starts[PRINT_PAGE_HEIGHT] = run_length_.code.size();
+    run_length_.code.push_back(PDF_RUN_LENGTH_END);
+
+    if (shared_rows == 0)
+        return deflate_whole(colours);
+    DeflateStreamBuilder stream;
+    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
+        const char kind = shared[static_cast<std::size_t>(y)];
+        int end = y;
+        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == kind)
+            ++end;
+        const bool last = end == PRINT_PAGE_HEIGHT;
+        if (kind) {
+            stream.append(*reference.band(y, end, chunks_));
+        } else {
+            // The rows before the band are in the decoder's window: the compressor may refer to them.
+            const std::span<const std::uint8_t> history(run_length_.code.data(),
+                                                        run_length_.row_starts[static_cast<std::size_t>(y)]);
+            stream.append(chunks_.compress(run_length_.rows(y, end), history, last));
+        }
+        y = end;
+    }
+    return {stream.finish(), colours.pdf_colour_space()};
 }
 
 }  // namespace zelvor

@@ -1,12 +1,26 @@
 #pragma once
 // One print page as the data of a PDF image stream with the filter chain
-// [/FlateDecode /RunLengthDecode]: the page rows, run-length coded, then
-// deflated in the zlib format. Lossless; mostly white pages with the label
-// twice shrink to a few tens of kilobytes.
+// [/FlateDecode /RunLengthDecode]: the page rows as samples of the smallest
+// lossless colour space, run-length coded, then deflated in the zlib format.
+//
+// Within a batch most rows are the same on every page. The batch's first page
+// is kept as its static page; a later page is cut into bands at the rows that
+// differ from it, the bands equal to it are compressed once per batch and
+// shared, and only the changing bands are compressed per page. Rows are
+// compared pixel by pixel, so a shared band is only ever used where the page
+// holds exactly its pixels.
 
+#include "render/print/pdf_deflate_chunks.h"
+#include "render/print/pdf_page_colours.h"
 #include "render/print/print_pages.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
@@ -16,7 +30,46 @@ namespace zelvor {
 // Level 9 keeps a label page under 40 KB; higher levels cost several times the time for 3 %.
 inline constexpr int PDF_PAGE_COMPRESSION_LEVEL = 9;
 
-// One per thread: holds the compressor and buffers it reuses from page to page.
+struct PdfEncodedPage {
+    std::vector<std::uint8_t> data;
+    std::string colour_space;  // the /ColorSpace value
+};
+
+// Run-length code of a page's rows in one colour space, with where each row's code starts.
+struct PdfPageRunLength {
+    std::vector<std::uint8_t> code;           // all rows, then the end marker
+    std::vector<std::size_t> row_starts;      // PRINT_PAGE_HEIGHT + 1 entries; the last is where the end marker is
+
+    // The code of rows [first, end), with the end marker when `end` is the last row.
+    std::span<const std::uint8_t> rows(int first, int end) const;
+};
+
+// The batch's static page, shared read-only by the workers; the cache of its
+// compressed bands is the only part that changes, under a lock.
+class PdfBatchReference {
+public:
+    explicit PdfBatchReference(PrintPage page);
+
+    const PrintPage& page() const { return page_; }
+    const PdfPageColours& colours() const { return colours_; }
+    const PdfPageRunLength& run_length() const { return run_length_; }
+
+    // Whether `page` can be compared row by row with this one (same label size and format).
+    bool comparable(const PrintPage& page) const;
+    // Whether page row y of a comparable page shows exactly this page's pixels.
+    bool same_row(const PrintPage& page, int y) const;
+    // This page's rows [first, end) compressed as a chunk that fits after anything.
+    std::shared_ptr<const DeflateChunk> band(int first, int end, DeflateChunkCompressor& compressor) const;
+
+private:
+    PrintPage page_;
+    PdfPageColours colours_;
+    PdfPageRunLength run_length_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::pair<int, int>, std::shared_ptr<const DeflateChunk>> bands_;
+};
+
+// One per thread: holds the compressors and buffers it reuses from page to page.
 class PdfPageEncoder {
 public:
     explicit PdfPageEncoder(int compression_level = PDF_PAGE_COMPRESSION_LEVEL);
@@ -24,14 +77,24 @@ public:
     PdfPageEncoder(const PdfPageEncoder&) = delete;
     PdfPageEncoder& operator=(const PdfPageEncoder&) = delete;
 
-    std::vector<std::uint8_t> encode(const PrintPage& page);
+    // The page on its own, in the smallest colour space that holds it.
+    PdfEncodedPage encode(const PrintPage& page);
+    // The page sharing the static page's bands where its rows equal them.
+    PdfEncodedPage encode(const PrintPage& page, const PdfBatchReference& reference);
+    // The page on its own in the given colour space, which must hold it.
+    PdfEncodedPage encode(const PrintPage& page, const PdfPageColours& colours);
 
 private:
-    void encode_run_length(const PrintPage& page);
+    PdfEncodedPage deflate_whole(const PdfPageColours& colours);
 
     libdeflate_compressor* compressor_ = nullptr;
+    DeflateChunkCompressor chunks_;
     std::vector<std::uint8_t> row_;
-    std::vector<std::uint8_t> run_length_;
+    PdfPageRunLength run_length_;
 };
+
+// The page's rows coded in `colours` into `out`; false when a pixel is not in `colours`.
+bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::vector<std::uint8_t>& row,
+                     PdfPageRunLength& out);
 
 }  // namespace zelvor

@@ -83,11 +83,20 @@ int PdfWriter::begin_object()
     return number;
 }
 
-void PdfWriter::add_page(std::span<const std::uint8_t> encoded_image)
+void PdfWriter::add_page(std::span<const std::uint8_t> encoded_image, const std::string& colour_space)
 {
+    std::string colour_space_value = colour_space;
+    if (colour_space.empty() || colour_space.front() != '/') {
+        auto [it, added] = colour_space_objects_.emplace(colour_space, 0);
+        if (added) {
+            it->second = begin_object();
+            write(colour_space + "\nendobj\n");
+        }
+        colour_space_value = ref(it->second);
+    }
     const int image = begin_object();
     write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(format_.width) + " /Height " +
-          std::to_string(format_.height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter " +
+          std::to_string(format_.height) + " /ColorSpace " + colour_space_value + " /BitsPerComponent 8 /Filter " +
           format_.filter + " /Length " + std::to_string(encoded_image.size()) + " >>\nstream\n");
     write_bytes(encoded_image.data(), encoded_image.size());
     write("\nendstream\nendobj\n");

@@ -1,11 +1,12 @@
 #pragma once
-// A small PDF writer for pages that each carry one full-page RGB image. Objects
+// A small PDF writer for pages that each carry one full-page image. Objects
 // go out as their pages arrive; the page tree, the document information and the
 // cross-reference table follow at the end, so no page is kept once written.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ public:
     // Writes the header, the catalog and the content stream that all pages share.
     PdfWriter(PdfByteSink sink, PdfImagePageFormat format);
 
-    // Appends one page whose image stream holds `encoded_image` (already filtered).
-    void add_page(std::span<const std::uint8_t> encoded_image);
+    // Appends one page whose image stream holds `encoded_image` (already filtered),
+    // 8 bits per component in `colour_space` (a /ColorSpace value). A colour space
+    // longer than a name (an Indexed palette) is written once and shared by reference.
+    void add_page(std::span<const std::uint8_t> encoded_image, const std::string& colour_space = "/DeviceRGB");
     // Writes the page tree, the document information, the cross-reference table and the trailer.
     void finish(const std::string& title, const std::string& producer);
 
@@ -46,6 +49,7 @@ private:
     std::uint64_t offset_ = 0;
     std::vector<std::uint64_t> object_offsets_;  // index = object number - 1
     std::vector<int> page_objects_;
+    std::map<std::string, int> colour_space_objects_;
 };
 
 // A PDF literal string: parentheses and backslashes escaped, other bytes outside

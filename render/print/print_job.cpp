@@ -21,7 +21,7 @@ namespace {
 constexpr const char* PAGE_IMAGE_FILTER = "[/FlateDecode /RunLengthDecode]";
 
 struct EncodedPage {
-    std::vector<std::uint8_t> data;
+    PdfEncodedPage encoded;
     std::optional<std::string> error;  // the failure's message instead of data
 };
 
@@ -42,6 +42,7 @@ public:
             stopping_ = true;
         }
         page_claimable_.notify_all();
+        reference_made_.notify_all();
         for (std::thread& worker : workers_)
             worker.join();
     }
@@ -84,18 +85,50 @@ private:
                 if (!encoder)
                     encoder = std::make_unique<PdfPageEncoder>(compression_level_);
                 const PrintPage print_page(render_label_(labels_[static_cast<std::size_t>(index)]));
-                page.data = encoder->encode(print_page);
+                const std::shared_ptr<const PdfBatchReference> reference =
+                    index == 0 ? publish_reference(print_page) : wait_for_reference();
+                page.encoded = reference ? encoder->encode(print_page, *reference) : encoder->encode(print_page);
             } catch (const std::exception& error) {
                 page.error = error.what();
             } catch (...) {
                 page.error = "nieznany błąd";
             }
+            if (index == 0)
+                publish_reference(std::nullopt);  // no static page if the first one failed
             {
                 const std::lock_guard lock(mutex_);
                 finished_.emplace(index, std::move(page));
             }
             page_finished_.notify_all();
         }
+    }
+
+    // The first page becomes the batch's static page; made by the worker that
+    // renders it, so that its memory is that worker's and not the writer's.
+    std::shared_ptr<const PdfBatchReference> publish_reference(const std::optional<PrintPage>& page)
+    {
+        std::shared_ptr<const PdfBatchReference> made;
+        if (page) {
+            made = std::make_shared<const PdfBatchReference>(*page);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (reference_ready_)
+                return reference_;
+            reference_ = made;
+            reference_ready_ = true;
+        }
+        reference_made_.notify_all();
+        return made;
+    }
+
+    // Later pages wait for the static page (made while they render their own)
+    // so that every run of the same labels gives the same file.
+    std::shared_ptr<const PdfBatchReference> wait_for_reference()
+    {
+        std::unique_lock lock(mutex_);
+        reference_made_.wait(lock, [&] { return reference_ready_ || stopping_; });
+        return reference_;
     }
 
     const std::vector<GeneratedLabel>& labels_;
@@ -106,12 +139,20 @@ private:
     std::mutex mutex_;
     std::condition_variable page_claimable_;
     std::condition_variable page_finished_;
+    std::condition_variable reference_made_;
+    std::shared_ptr<const PdfBatchReference> reference_;
+    bool reference_ready_ = false;
     int next_ = 0;   // the next page a worker will claim
     int taken_ = 0;  // pages the writer has taken
     bool stopping_ = false;
     std::map<int, EncodedPage> finished_;
     std::vector<std::thread> workers_;
 };
+
+std::string page_failure_message(int page, int total, const std::string& reason)
+{
+    return "Nie udało się przygotować strony " + std::to_string(page) + " z " + std::to_string(total) + ": " + reason;
+}
 
 }  // namespace
 
@@ -147,9 +188,8 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
                 throw PrintJobCancelled();
             EncodedPage page = pipeline.take(index);
             if (page.error)
-                throw UserError("Nie udało się przygotować strony " + std::to_string(index + 1) + " z " +
-                                std::to_string(total) + ": " + *page.error);
-            writer.add_page(page.data);
+                throw UserError(page_failure_message(index + 1, total, *page.error));
+            writer.add_page(page.encoded.data, page.encoded.colour_space);
             if (options.progress)
                 options.progress(index + 1, total);
         }

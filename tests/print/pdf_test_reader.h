@@ -109,23 +109,73 @@ public:
 
     int image_of_page(int page) const { return reference_after(dictionary(page), "/Im0 "); }
 
-    // The page's image decoded to RGB888, through its filter chain.
+    // The /ColorSpace of the page's image, an indirect one resolved: "/DeviceRGB",
+    // "/DeviceGray" or "[/Indexed /DeviceRGB N <hex>]".
+    std::string page_colour_space(int page_index) const
+    {
+        const std::string dict = dictionary(image_of_page(pages().at(static_cast<std::size_t>(page_index))));
+        const std::size_t at = dict.find("/ColorSpace ");
+        if (at == std::string::npos)
+            throw std::runtime_error("no /ColorSpace in " + dict);
+        const std::string value = dict.substr(at + 12);
+        if (value.rfind("/DeviceRGB", 0) == 0)
+            return "/DeviceRGB";
+        if (value.rfind("/DeviceGray", 0) == 0)
+            return "/DeviceGray";
+        const std::string object = dictionary(reference_after(dict, "/ColorSpace "));
+        const std::size_t open = object.find('[');
+        const std::size_t close = object.find(']', open);
+        if (open == std::string::npos || close == std::string::npos)
+            throw std::runtime_error("unexpected colour space object: " + object);
+        return object.substr(open, close - open + 1);
+    }
+
+    // The page's image decoded to RGB888, through its filter chain and colour space.
     QImage page_image(int page_index) const
     {
         const int image = image_of_page(pages().at(static_cast<std::size_t>(page_index)));
         const std::string dict = dictionary(image);
         if (dict.find("/Filter [/FlateDecode /RunLengthDecode]") == std::string::npos ||
-            dict.find("/ColorSpace /DeviceRGB") == std::string::npos ||
             dict.find("/BitsPerComponent 8") == std::string::npos)
             throw std::runtime_error("unexpected image dictionary: " + dict);
+        const std::string colour_space = page_colour_space(page_index);
+        std::vector<std::uint8_t> palette;
+        int components = 3;
+        if (colour_space == "/DeviceGray") {
+            components = 1;
+        } else if (colour_space != "/DeviceRGB") {
+            static const std::regex indexed(R"(\[/Indexed /DeviceRGB (\d+) <([0-9A-Fa-f]*)>\])");
+            std::smatch match;
+            if (!std::regex_match(colour_space, match, indexed))
+                throw std::runtime_error("unexpected colour space: " + colour_space);
+            const std::string hex = match[2];
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                palette.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            if (palette.size() != 3 * (std::stoul(match[1]) + 1) || palette.size() > 3 * 256)
+                throw std::runtime_error("palette size does not match its high index: " + colour_space);
+            components = 1;
+        }
         const int width = integer_after(dict, "/Width ");
         const int height = integer_after(dict, "/Height ");
-        const std::vector<std::uint8_t> pixels = decode_pdf_run_length(inflate_zlib(stream(image)));
-        if (pixels.size() != static_cast<std::size_t>(width) * height * 3)
-            throw std::runtime_error("decoded image has " + std::to_string(pixels.size()) + " bytes");
+        const std::vector<std::uint8_t> samples = decode_pdf_run_length(inflate_zlib(stream(image)));
+        if (samples.size() != static_cast<std::size_t>(width) * height * components)
+            throw std::runtime_error("decoded image has " + std::to_string(samples.size()) + " bytes");
         QImage result(width, height, QImage::Format_RGB888);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(pixels.data() + static_cast<std::size_t>(y) * width * 3, width * 3, result.scanLine(y));
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* in = samples.data() + static_cast<std::size_t>(y) * width * components;
+            std::uint8_t* out = result.scanLine(y);
+            for (int x = 0; x < width; ++x, out += 3) {
+                if (components == 3) {
+                    std::copy_n(in + 3 * x, 3, out);
+                } else if (palette.empty()) {
+                    out[0] = out[1] = out[2] = in[x];
+                } else {
+                    if (3u * in[x] + 2 >= palette.size())
+                        throw std::runtime_error("palette index out of range");
+                    std::copy_n(palette.data() + 3 * in[x], 3, out);
+                }
+            }
+        }
         return result;
     }
 

@@ -1,0 +1,53 @@
+#pragma once
+// One zlib stream made of separately compressed deflate chunks. Each chunk
+// starts from an empty compressor (optionally primed with the bytes before it)
+// and ends on a byte boundary with a full flush, so chunks made at different
+// times, even for other pages, join into one valid stream; the last chunk ends
+// the stream. The stream's checksum is combined from the chunks' own.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zelvor {
+
+struct DeflateChunk {
+    std::vector<std::uint8_t> data;
+    std::uint32_t adler = 1;  // Adler-32 of the uncompressed bytes
+    std::size_t length = 0;   // uncompressed bytes
+    bool last = false;        // ends the stream
+};
+
+// One per thread.
+class DeflateChunkCompressor {
+public:
+    explicit DeflateChunkCompressor(int level);
+    ~DeflateChunkCompressor();
+    DeflateChunkCompressor(const DeflateChunkCompressor&) = delete;
+    DeflateChunkCompressor& operator=(const DeflateChunkCompressor&) = delete;
+
+    // `history`: bytes that come right before `input` in the stream (up to the
+    // last 32 KB are used), or empty for a chunk that must fit after anything.
+    DeflateChunk compress(std::span<const std::uint8_t> input, std::span<const std::uint8_t> history, bool last);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Joins chunks into a zlib stream: header, the chunks, the combined Adler-32.
+// The last chunk must be the only one marked last.
+class DeflateStreamBuilder {
+public:
+    DeflateStreamBuilder();
+    void append(const DeflateChunk& chunk);
+    std::vector<std::uint8_t> finish();
+
+private:
+    std::vector<std::uint8_t> out_;
+    std::uint32_t adler_ = 1;
+    bool ended_ = false;
+};
+
+}  // namespace zelvor
