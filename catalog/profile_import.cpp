@@ -24,6 +24,26 @@ constexpr const char* NOT_A_PROFILE = "Plik nie wygląda na poprawny profil.";
 constexpr const char* NEEDED_SECTIONS = "Potrzebne są sekcje: recipient, layout i layout_name.";
 constexpr const char* COPY_FAILED = "Nie udało się skopiować profilu do folderu programu.";
 constexpr const char* OPEN_FAILED = "Nie udało się otworzyć folderu profili.";
+constexpr const char* NOT_MERGED = "Tego pliku nie można wgrać jako profilu.";
+
+// A copy that the merge would never read must not be reported as a success.
+void require_profile_file_name(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (is_profile_file_name(name))
+        return;
+    const std::string shown = "„" + name.toStdString() + "”";
+#ifdef Q_OS_WIN
+    const std::string letter_case;
+#else
+    const std::string letter_case = " (małymi literami)";
+#endif
+    const std::string why = name.compare(QStringLiteral(".json"), Qt::CaseInsensitive) == 0
+                                ? "Nazwa " + shown + " to samo rozszerzenie, bez nazwy przed „.json”."
+                                : "Nazwa " + shown + " nie kończy się na „.json”" + letter_case + ", a program " +
+                                      "wczytuje z folderu profili tylko takie pliki.";
+    throw UserError(std::string(NOT_MERGED) + "\n" + why);
+}
 
 bool has_object(const Json& payload, const char* key)
 {
@@ -69,6 +89,7 @@ QString copy_into_profiles_folder(const AppState& state, const QString& source, 
 
 QString import_profile_file(AppState& state, const QString& file)
 {
+    require_profile_file_name(file);
     QByteArray bytes;
     Json payload;
     try {

@@ -130,6 +130,48 @@ TEST_F(ProfileImport, FailuresChangeNothing)
     }
 }
 
+TEST_F(ProfileImport, HiddenNameIsMerged)
+{
+    test::write_text(outside(".acme.json"), GOOD_PROFILE);
+    import_profile_file(state_, outside(".acme.json"));
+    EXPECT_TRUE(state_.layouts.contains("recipient_acme"));
+    EXPECT_EQ(Json::parse(read_file_bytes(state_.paths.recipients_path)).size(), 3u);
+}
+
+TEST_F(ProfileImport, NameTheMergeWouldNotReadIsRefusedBeforeCopying)
+{
+    struct Case {
+        const char* name;
+        std::string why;
+    };
+    const std::string not_json = " nie kończy się na „.json” (małymi literami), a program wczytuje z folderu "
+                                 "profili tylko takie pliki.";
+    const Case cases[] = {
+        {"Acme.JSON", "Nazwa „Acme.JSON”" + not_json},
+        {"acme.txt", "Nazwa „acme.txt”" + not_json},
+        {"acme", "Nazwa „acme”" + not_json},
+        {".json", "Nazwa „.json” to samo rozszerzenie, bez nazwy przed „.json”."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef Q_OS_WIN
+        if (std::string(c.name) == "Acme.JSON")
+            continue;  // letter case of names plays no part there
+#endif
+        test::write_text(outside(c.name), GOOD_PROFILE);
+        const std::string stores = store_bytes();
+        const QStringList files = QDir(profiles()).entryList(QDir::Files | QDir::Hidden);
+        try {
+            import_profile_file(state_, outside(c.name));
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), "Tego pliku nie można wgrać jako profilu.\n" + c.why);
+        }
+        EXPECT_EQ(store_bytes(), stores);
+        EXPECT_EQ(QDir(profiles()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+}
+
 TEST_F(ProfileImport, FileAlreadyInTheProfilesFolderIsACopyFailure)
 {
     const QString inside = QDir(profiles()).filePath("acme.json");
