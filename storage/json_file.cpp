@@ -55,6 +55,9 @@ std::pair<int, int> line_and_column(const QByteArray& bytes, std::size_t offset)
     return {line, column};
 }
 
+// Raised inside the parser when arrays and objects nest deeper than MAX_JSON_DEPTH.
+struct NestedTooDeep {};
+
 bool only_blanks(const QByteArray& bytes)
 {
     for (const char c : bytes)
@@ -92,7 +95,18 @@ Json parse_json_bytes(const QByteArray& bytes, const QString& path)
     if (only_blanks(bytes))
         throw UserError("Plik " + quoted(path) + " nie zawiera poprawnego JSON: plik jest pusty.");
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        // Everything that walks a value later (copies, comparisons, writing) recurses
+        // once per level, so the depth is bounded where values come in.
+        const Json::parser_callback_t depth_guard = [](int depth, Json::parse_event_t event, Json&) {
+            if (depth >= MAX_JSON_DEPTH &&
+                (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+                throw NestedTooDeep{};
+            return true;
+        };
+        return Json::parse(bytes.begin(), bytes.end(), depth_guard);
+    } catch (const NestedTooDeep&) {
+        throw UserError("Plik " + quoted(path) + " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone " +
+                        "głębiej niż " + std::to_string(MAX_JSON_DEPTH) + " poziomów.");
     } catch (const Json::parse_error& error) {
         // error.byte counts from 1 and points at the character that broke the parse.
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;

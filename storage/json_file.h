@@ -14,11 +14,14 @@
 
 namespace zelvor {
 
+// Arrays and objects nested deeper than this make a file unreadable.
+inline constexpr int MAX_JSON_DEPTH = 100;
+
 // The exact text of a stored JSON file.
 std::string store_json_text(const Json& value);
 
 // Parses the whole file; UserError naming the file and what is wrong when it
-// can't be read or isn't valid JSON.
+// can't be read, isn't valid JSON or nests deeper than MAX_JSON_DEPTH.
 Json read_json_file(const QString& path);
 // The same for bytes already read from `path` (named in the message).
 Json parse_json_bytes(const QByteArray& bytes, const QString& path);

@@ -92,7 +92,12 @@ TEST_F(ProfileImport, FailuresChangeNothing)
         "Plik nie wygląda na poprawny profil.\nPotrzebne są sekcje: recipient, layout i layout_name.";
     const QString missing = outside("missing.json");
     const QString broken = outside("broken.json");
+    const std::string deep = R"({"recipient": {"name": "Deep"}, "layout": )" + test::nested_json(80000, true) + "}";
     const ImportFailure cases[] = {
+        {"nested too deep", deep.c_str(),
+         "Nie udało się odczytać pliku profilu.\nPlik „" + QDir::toNativeSeparators(broken).toStdString() +
+             "” nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów.",
+         false},
         {"no such file", nullptr,
          "Nie udało się odczytać pliku profilu.\nNie można odczytać pliku „" +
              QDir::toNativeSeparators(missing).toStdString() + "”: plik nie istnieje.",

@@ -81,6 +81,8 @@ TEST_F(Profiles, FoldersInOrderAndNamesByLetterCase)
     test::write_text(own("notes.txt"), "{}");
     test::write_text(own("list.json"), "[1, 2]");
     test::write_text(own("broken.json"), "{\"recipient\": ");
+    test::write_text(own("deep.json"), R"({"recipient": {"name": "Deep"}, "layout": )" +
+                                           test::nested_json(80000, false) + "}");
     QDir().mkpath(own("folder.json"));
 
     AppState state = start();

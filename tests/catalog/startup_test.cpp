@@ -98,7 +98,12 @@ struct BrokenStoreCase {
 
 TEST_F(StartUp, BrokenStoreStopsStartUpAndIsLeftAsItWas)
 {
+    const std::string deep_layouts = R"({"kelvardin_a5": )" + test::nested_json(80000, false) + "}";
+    const std::string deep_recipients = "[" + test::nested_json(80000, true) + "]";
+    const char* too_deep = "nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów.";
     const BrokenStoreCase cases[] = {
+        {"layouts: nested too deep", "layouts.json", deep_layouts.c_str(), too_deep},
+        {"recipients: nested too deep", "recipients.json", deep_recipients.c_str(), too_deep},
         {"layouts: not JSON", "layouts.json", "{\"kelvardin_a5\": {,}", "nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 19."},
         {"layouts: a list", "layouts.json", "[]", "ma niepoprawną zawartość: oczekiwano obiektu JSON z szablonami etykiet, a jest tablica."},
         {"layouts: unreadable", "layouts.json", nullptr, ": to jest katalog, a nie plik."},

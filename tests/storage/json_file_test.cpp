@@ -73,6 +73,9 @@ struct ReadFailure {
 
 TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
 {
+    const std::string deep_arrays = test::nested_json(80000, false);
+    const std::string deep_objects = test::nested_json(80000, true);
+    const std::string one_too_deep = test::nested_json(MAX_JSON_DEPTH + 1, false);
     const ReadFailure cases[] = {
         {"missing file", nullptr, ": plik nie istnieje."},
         {"empty file", "", " nie zawiera poprawnego JSON: plik jest pusty."},
@@ -83,6 +86,12 @@ TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
         {"truncated file", "{\"a\": [1, 2", " nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 12."},
         {"number out of range", "{\"page_w\": 1e400}", " nie zawiera poprawnego JSON: liczba poza zakresem."},
         {"invalid UTF-8", "[\"a\xff\"]", " nie zawiera poprawnego JSON: niepoprawny znak UTF-8 w wierszu 1, kolumnie 4."},
+        {"80,000 nested arrays", deep_arrays.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
+        {"80,000 nested objects", deep_objects.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
+        {"one level too deep", one_too_deep.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
     };
     for (const ReadFailure& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +112,20 @@ TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
                 << message;
         }
     }
+}
+
+TEST(JsonFile, NestingUpToTheLimitIsRead)
+{
+    test::TempDataDir dir;
+    write_file_bytes(dir.file("deep.json"), test::nested_json(MAX_JSON_DEPTH, false));
+    Json value = read_json_file(dir.file("deep.json"));
+    int depth = 0;
+    for (const Json* level = &value; level->is_array(); level = &(*level)[0]) {
+        ++depth;
+        if (level->empty())
+            break;
+    }
+    EXPECT_EQ(depth, MAX_JSON_DEPTH);
 }
 
 TEST(JsonFile, DirectoryInsteadOfFileIsReported)
