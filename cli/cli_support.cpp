@@ -1,6 +1,7 @@
 #include "cli/cli_support.h"
 
 #include "core/user_error.h"
+#include "storage/file_errors.h"
 #include "storage/form_state.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
@@ -85,13 +86,13 @@ void write_png_file(const QImage& image, const QString& path)
         throw UserError("Obraz nie ma ani jednego piksela, więc nie zapisano pliku „" + shown + "”.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file_error_text(file) + ".");
     if (!image.save(&file, "PNG")) {
         file.cancelWriting();
         throw UserError("Nie można zapisać obrazu PNG do pliku „" + shown + "”.");
     }
     if (!file.commit())
-        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file_error_text(file) + ".");
 }
 
 void select_recipient(CliSession& session, const QString& name)

@@ -1,6 +1,7 @@
 #include "storage/json_file.h"
 
 #include "core/user_error.h"
+#include "storage/file_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +26,24 @@ std::string quoted(const QString& path)
     return "„" + display_path(path).toStdString() + "”";
 }
 
-std::string why_unreadable(const QString& path, const QFile& file)
+std::string megabytes(qint64 bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+// Why `path` is not read before it is opened: a FIFO or a device would block or never end.
+std::string why_not_a_readable_file(const QString& path, qint64 max_bytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return "plik nie istnieje";
     if (info.isDir())
         return "to jest katalog, a nie plik";
-    if (!info.isReadable())
-        return "brak uprawnień do odczytu";
-    return "błąd odczytu (" + file.errorString().toStdString() + ")";
+    if (!info.isFile())
+        return "to nie jest zwykły plik (np. potok albo urządzenie)";
+    if (info.size() > max_bytes)
+        return "plik jest za duży (ponad " + megabytes(max_bytes) + ")";
+    return {};
 }
 
 // Line and column (both from 1, the column in characters) of a byte offset.
@@ -78,15 +87,22 @@ std::string store_json_text(const Json& value)
     return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-QByteArray read_file_bytes_or_throw(const QString& path)
+QByteArray read_file_bytes_or_throw(const QString& path, qint64 max_bytes)
 {
+    const std::string failed = "Nie można odczytać pliku " + quoted(path) + ": ";
+    if (const std::string why = why_not_a_readable_file(path, max_bytes); !why.empty())
+        throw UserError(failed + why + ".");
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw UserError("Nie można odczytać pliku " + quoted(path) + ": " + why_unreadable(path, file) + ".");
-    QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) {
+        const std::string why = file_error_text(file);
+        throw UserError(failed + (QFileInfo(path).isReadable() ? why : "brak uprawnień do odczytu") + ".");
+    }
+    // At most one byte more than allowed: a file that grows while it is read is still refused.
+    QByteArray bytes = file.read(max_bytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw UserError("Nie można odczytać pliku " + quoted(path) + ": błąd odczytu (" +
-                        file.errorString().toStdString() + ").");
+        throw UserError(failed + "błąd odczytu (" + file_error_text(file) + ").");
+    if (bytes.size() > max_bytes)
+        throw UserError(failed + "plik jest za duży (ponad " + megabytes(max_bytes) + ").");
     return bytes;
 }
 
@@ -132,17 +148,19 @@ void write_file_atomically(const QString& path, const QByteArray& bytes)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError("Nie udało się zapisać pliku " + quoted(path) +
-                        ": nie można utworzyć pliku tymczasowego w jego katalogu (" +
-                        file.errorString().toStdString() + ").");
+                        ": nie można utworzyć pliku tymczasowego w jego katalogu (" + file_error_text(file) + ").");
     if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
+        const std::string reason = file_error_text(file);
         file.cancelWriting();
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": błąd zapisu, np. brak miejsca na dysku (" +
-                        reason + ").");
+        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": błąd zapisu (" + reason + ").");
     }
-    if (!file.commit())
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": nie można zastąpić starego pliku (" +
-                        file.errorString().toStdString() + ").");
+    if (!file.commit()) {
+        // The last bytes reach the disk only here, so a full disk often shows at this step.
+        const std::string reason = file_error_text(file);
+        const bool replacing = file.error() == QFileDevice::RenameError;
+        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": " +
+                        (replacing ? "nie można zastąpić starego pliku" : "błąd zapisu") + " (" + reason + ").");
+    }
     if (write_observer())
         write_observer()(path);
 }

@@ -6,13 +6,12 @@
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
 #include "render/lanczos.h"
+#include "render/image_file.h"
 #include "render/layout_images.h"
 #include "render/print/label_head.h"
 #include "render/print/label_renderer.h"
 #include "render/quarter_turns.h"
 #include "render/text_drawing.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdlib>
@@ -240,8 +239,7 @@ void _draw_layout_background_print(std::vector<DrawItem>& items, const Json& lay
     const QString path = _get_layout_background_path(layout);
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    const QImage picture = read_image_file(path);
     if (picture.isNull())
         return;
     DrawItem item;

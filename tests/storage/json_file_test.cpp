@@ -1,5 +1,7 @@
 #include "storage/json_file.h"
 
+#include "storage/file_errors.h"
+
 #include "core/user_error.h"
 #include "storage/json_text.h"
 #include "storage/store_test_helpers.h"
@@ -7,7 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace zelvor {
 namespace {
@@ -139,6 +148,61 @@ TEST(JsonFile, DirectoryInsteadOfFileIsReported)
         EXPECT_NE(std::string(error.what()).find("to jest katalog, a nie plik"), std::string::npos);
     }
 }
+
+#ifndef Q_OS_WIN
+// A FIFO or a device would block or never end; a file over the cap would fill the memory.
+TEST(JsonFile, OnlyRegularFilesWithinTheCapAreRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"a link to a FIFO",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path + ".fifo").constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(path + ".fifo", path));
+         },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"one byte over 64 MB",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(MAX_STORE_FILE_BYTES + 1));  // sparse: nothing is written
+         },
+         ": plik jest za duży (ponad 64 MB)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDataDir dir;
+        const QString path = dir.file("layouts.json");
+        c.make(path);
+        try {
+            read_json_file(path);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Nie można odczytać pliku „" + QDir::toNativeSeparators(path).toStdString() + "”" + c.why);
+        }
+    }
+}
+
+TEST(FileErrors, FullDiskInPolish)
+{
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(full.write("x", 1), -1);
+    EXPECT_EQ(file_error_text(full), "brak miejsca na dysku");
+    EXPECT_EQ(system_error_text(ENOSPC), "brak miejsca na dysku");
+    EXPECT_EQ(system_error_text(123456), "błąd systemu nr 123456");
+}
+#endif
 
 TEST(JsonFile, FailedWriteNamesTheFileAndLeavesNothingBehind)
 {
