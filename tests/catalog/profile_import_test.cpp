@@ -177,6 +177,32 @@ TEST_F(ProfileImport, NameTheMergeWouldNotReadIsRefusedBeforeCopying)
     }
 }
 
+// The merge after the copy fails (here the recipient store can no longer be read):
+// the copy is taken back, an older file of that name comes back as it was.
+TEST_F(ProfileImport, FailedMergeTakesTheCopyBack)
+{
+    for (const bool older_file : {false, true}) {
+        SCOPED_TRACE(older_file ? "replacing an older file" : "a new file");
+        test::TempDataDir dir;
+        AppState state = start_up(make_data_paths(dir.file("data"), {}));
+        const QString copy = QDir(state.paths.profiles_dir).filePath("acme.json");
+        if (older_file)
+            test::write_text(copy, "older");
+        const std::string layouts = read_file_bytes(state.paths.layouts_path);
+        const Json layouts_in_memory = state.layouts;
+        QFile::remove(state.paths.recipients_path);
+        QDir().mkpath(state.paths.recipients_path);
+        test::write_text(dir.file("downloads/acme.json"), GOOD_PROFILE);
+        EXPECT_THROW(import_profile_file(state, dir.file("downloads/acme.json")), UserError);
+        if (older_file)
+            EXPECT_EQ(read_file_bytes(copy), "older");
+        else
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(read_file_bytes(state.paths.layouts_path), layouts);
+        EXPECT_EQ(state.layouts, layouts_in_memory);
+    }
+}
+
 TEST_F(ProfileImport, FileAlreadyInTheProfilesFolderIsACopyFailure)
 {
     const QString inside = QDir(profiles()).filePath("acme.json");
