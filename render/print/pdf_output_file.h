@@ -3,15 +3,19 @@
 // once complete, so that a failed or cancelled run leaves the previous PDF as it was.
 
 #include <QFile>
+#include <QLockFile>
 #include <QString>
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 namespace zelvor {
 
 class PdfOutputFile {
 public:
-    // Creates a new, uniquely named file in the target's folder; UserError when it can't.
+    // Removes the part files of killed runs beside the target, then creates a new,
+    // uniquely named part file and its lock there; UserError when it can't.
     explicit PdfOutputFile(const QString& target_path);
     // Removes the temporary file unless commit() succeeded.
     ~PdfOutputFile();
@@ -27,11 +31,12 @@ public:
     QString temporary_path() const { return file_.fileName(); }
 
 private:
-    [[noreturn]] void fail_writing(const QString& reason);
+    [[noreturn]] void fail_writing(const std::string& reason);
     void discard();
 
     QString target_path_;
     QFile file_;
+    std::unique_ptr<QLockFile> lock_;  // held while the part file exists
     bool committed_ = false;
 };
 
