@@ -162,6 +162,32 @@ TEST_F(StartUp, StoredLayoutThatCannotBeCompletedIsNamed)
     EXPECT_EQ(bytes("layouts.json"), stored);
 }
 
+// The ruvo rebuild would change the store, the export of the built-in profiles
+// then refuses it: nothing may have been rewritten by then.
+TEST_F(StartUp, StoreRefusedLaterInStartUpIsNotRewrittenFirst)
+{
+    start_up(paths());
+    Json layouts = Json::parse(bytes("layouts.json"));
+    layouts["kelvardin_a5"]["logo"] = "zelvor.png";
+    layouts["recipient_ruvo_3"]["elements"][0].erase("id");
+    const std::string stored = store_json_text(layouts);
+    test::write_file_bytes(dir_.file("layouts.json"), stored);
+    const std::string recipients = bytes("recipients.json");
+    test::WriteRecorder recorder(dir_.path());
+    try {
+        start_up(paths());
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_NE(std::string(error.what()).find("„" + QDir::toNativeSeparators(dir_.file("layouts.json")).toStdString() +
+                                                 "”"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(recorder.writes().empty());
+    EXPECT_EQ(bytes("layouts.json"), stored);
+    EXPECT_EQ(bytes("recipients.json"), recipients);
+}
+
 TEST_F(StartUp, MissingLayoutsAreCreatedEvenWhenTheRecipientStoreIsBroken)
 {
     test::write_file_bytes(dir_.file("recipients.json"), "{}");
