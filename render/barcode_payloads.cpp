@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace zelvor {
 
@@ -36,6 +38,25 @@ std::size_t code_point_count(std::string_view text)
     for (std::size_t pos = 0; pos < text.size(); ++count)
         next_code_point(text, pos);
     return count;
+}
+
+// A number, or a text of digits as hand-edited profiles write it ("2"), which
+// reads as that number here as in the ruvo context.
+std::optional<double> barcode_index_number(const Json& index)
+{
+    if (index.is_number())
+        return index.get<double>();
+    if (!index.is_string())
+        return std::nullopt;
+    const std::string text = trim(index.get_ref<const std::string&>());
+    const std::size_t first = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (first >= text.size() || text.size() > 18)
+        return std::nullopt;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const double magnitude = static_cast<double>(std::stoll(text.substr(first)));
+    return text[0] == '-' ? -magnitude : magnitude;
 }
 
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri)
@@ -138,9 +159,12 @@ const BarcodePayload* select_element_payload(const Json& element, std::string_vi
         return found == customs.end() ? nullptr : &found->second;
     }
     const auto index = element.find("barcode_index");
-    if (index == element.end() || !index->is_number())
+    if (index == element.end())
         return nullptr;
-    const double value = index->get<double>();
+    const std::optional<double> number = barcode_index_number(*index);
+    if (!number)
+        return nullptr;
+    const double value = *number;
     for (int n = 1; n <= 3; ++n) {
         if (value == n) {
             const auto found = defaults.find(n);
