@@ -2,6 +2,7 @@
 
 #include "core/user_error.h"
 #include "render/barcode_fit.h"
+#include "storage/json_text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -108,12 +109,30 @@ QString loaded_font_family(const QStringList& files)
     return family;
 }
 
+QString builtin_font_family()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(BUILTIN_FONT_RESOURCE));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
 PrintFont print_font_of_size(int pixel_size, bool bold)
+{
+    return print_font_from_files(bold ? PRINT_BOLD_FONT_FILES : PRINT_REGULAR_FONT_FILES, pixel_size, bold);
+}
+
+PrintFont print_font_from_files(const QStringList& files, int pixel_size, bool bold)
 {
     PrintFont result;
     result.pixel_size = std::max(1, pixel_size);
     result.bold = bold;
-    const QString family = loaded_font_family(bold ? PRINT_BOLD_FONT_FILES : PRINT_REGULAR_FONT_FILES);
+    QString family = loaded_font_family(files);
+    // Without it a machine lacking every font file prints rows of empty boxes.
+    if (family.isEmpty())
+        family = builtin_font_family();
     QFont font;
     if (!family.isEmpty())
         font = QFont(family);
@@ -128,12 +147,14 @@ PrintFont print_font_of_size(int pixel_size, bool bold)
     return result;
 }
 
-PrintFont _print_font(const Json& definition, double scale)
+PrintFont _print_font(const Json& definition, double scale, std::string_view key)
 {
     if (!definition.is_array() || definition.size() < 2)
         return print_font_of_size(12, false);
     if (!definition[1].is_number())
-        throw UserError("Rozmiar czcionki w układzie musi być liczbą: " + definition.dump());
+        throw UserError("Niepoprawny układ etykiety: rozmiar czcionki „" + std::string(key) +
+                        "” musi być liczbą, a jest: " + json_kind_name(definition[1]) + " (" +
+                        definition.dump(-1, ' ', false, Json::error_handler_t::replace) + ").");
     const double size = definition[1].get<double>() * scale;
     const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, 100000));
     bool bold = false;

@@ -74,7 +74,7 @@ PrintFont element_font(const Json& element, const Json& layout, double scale)
         const std::string name = font->get<std::string>();
         return layout_font_or_default(layout, layout_has_font(layout, name) ? name : "table_value", scale);
     }
-    return _print_font(*font, scale);
+    return _print_font(*font, scale, "font");
 }
 
 TextAlign element_align(const Json& element)

@@ -80,14 +80,15 @@ bool layout_has_font(const Json& layout, std::string_view key)
 
 PrintFont required_layout_font(const Json& layout, std::string_view key, double scale)
 {
-    return _print_font(required_layout_member(required_layout_member(layout, "fonts"), key), scale);
+    return _print_font(required_layout_member(required_layout_member(layout, "fonts"), key), scale,
+                       "fonts." + std::string(key));
 }
 
 PrintFont layout_font_or_default(const Json& layout, std::string_view key, double scale)
 {
     if (!layout_has_font(layout, key))
         return _print_font(Json(), scale);
-    return _print_font(layout["fonts"][std::string(key)], scale);
+    return _print_font(layout["fonts"][std::string(key)], scale, "fonts." + std::string(key));
 }
 
 QString json_qtext(const Json& value)
