@@ -1,11 +1,13 @@
 #include "render/barcode_payloads.h"
 
+#include "core/code128.h"
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
 #include "core/text.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
+#include "render/raster_bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,14 @@ std::optional<double> barcode_index_number(const Json& index)
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri)
 {
     BarcodePayload payload;
+    if (s.index > 0) {
+        const std::vector<int> values = gs1_128_symbol_values(element_string);
+        const qint64 modules = static_cast<qint64>(codes_to_modules(values).size()) + 2LL * s.quiet_zone_modules;
+        const std::string n = std::to_string(s.index);
+        require_raster_within_bounds(modules * s.scale, s.bar_height, "kod kreskowy nr " + n,
+                                     quoted_keys({"barcode.scale_" + n, "barcode.bar_height_" + n,
+                                                  "barcode.quiet_zone_modules_" + n}));
+    }
     payload.raw = make_gs1_barcode_image(element_string, s.scale, s.bar_height, s.quiet_zone_modules);
     payload.hri = std::move(hri);
     return payload;
@@ -76,6 +86,7 @@ SymbolRasterSettings layout_raster_settings(const Json& layout, int index)
     s.scale = required_layout_int(barcode, indexed_key("scale", index));
     s.bar_height = required_layout_int(barcode, indexed_key("bar_height", index));
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
+    s.index = index;
     return s;
 }
 
@@ -87,6 +98,7 @@ SymbolRasterSettings print_raster_settings(const Json& layout, int index, double
     s.scale = enlarged(required_layout_double(barcode, indexed_key("scale", index)), scale_multiplier);
     s.bar_height = enlarged(required_layout_double(barcode, indexed_key("bar_height", index)), height_multiplier);
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
+    s.index = index;
     return s;
 }
 

@@ -30,6 +30,7 @@ struct SymbolRasterSettings {
     int scale = 2;       // module width in pixels
     int bar_height = 90;
     int quiet_zone_modules = 10;
+    int index = 0;  // the n of the `barcode` keys read (for messages); 0 when not from a layout
 };
 
 // `scale_n`, `bar_height_n` and `quiet_zone_modules_n` of the layout's `barcode`, as they stand.

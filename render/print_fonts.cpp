@@ -2,6 +2,7 @@
 
 #include "core/user_error.h"
 #include "render/barcode_fit.h"
+#include "render/raster_bounds.h"
 #include "storage/json_text.h"
 
 #include <QDir>
@@ -156,11 +157,17 @@ PrintFont _print_font(const Json& definition, double scale, std::string_view key
                         "” musi być liczbą, a jest: " + json_kind_name(definition[1]) + " (" +
                         definition.dump(-1, ' ', false, Json::error_handler_t::replace) + ").");
     const double size = definition[1].get<double>() * scale;
-    const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, 100000));
+    if (size > MAX_FONT_PIXELS + 0.5)
+        throw UserError("Niepoprawny układ etykiety: czcionka „" + std::string(key) + "” miałaby " +
+                        std::to_string(round_half_even(std::min(size, 1e15))) + " pikseli, a wolno najwyżej " +
+                        std::to_string(MAX_FONT_PIXELS) + ". Zmniejsz jej rozmiar.");
+    const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, MAX_FONT_PIXELS));
     bool bold = false;
     if (definition.size() >= 3 && definition[2].is_string())
         bold = QString::fromStdString(definition[2].get<std::string>()).toLower() == "bold";
-    return print_font_of_size(pixels, bold);
+    PrintFont font = print_font_of_size(pixels, bold);
+    font.key = std::string(key);
+    return font;
 }
 
 }  // namespace zelvor

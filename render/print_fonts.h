@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <string_view>
 
 namespace zelvor {
@@ -16,6 +17,7 @@ struct PrintFont {
     QFont font;          // ready for QPainter and QFontMetrics
     int pixel_size = 12;
     bool bold = false;
+    std::string key;  // the layout setting it came from, for messages; empty for fixed fonts
 };
 
 // Font files tried in this order; the first that loads wins.

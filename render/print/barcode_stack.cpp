@@ -6,6 +6,7 @@
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
 #include "render/print/label_renderer.h"
+#include "render/raster_bounds.h"
 #include "render/text_drawing.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
         const BarcodePayload& payload = payloads.at(n);
         const int box_w = ps.S(layout_double_or(barcode, key("target_width", n), 560));
         const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
+        require_raster_within_bounds(box_w, box_h, "pole kodu kreskowego nr " + std::to_string(n),
+                                     quoted_keys({key("barcode.target_width", n), key("barcode.target_height", n)}));
         b.fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
         b.hri = QString::fromStdString(payload.hri);
         b.hri_font = required_layout_font(layout, key("barcode_hri", n).c_str(),
