@@ -6,6 +6,7 @@
 // (VmHWM) is its own and not the high-water mark of an earlier, larger run.
 // Run on two cores with: taskset -c 0,1 build/bench/pdf_pages_bench
 
+#include "app/allocator_policy.h"
 #include "catalog/startup.h"
 #include "render/company_logo.h"
 #include "render/print/pdf_system_print.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
+        keep_page_rasters_in_heap();  // as the command-line program chooses
         return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

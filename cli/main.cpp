@@ -1,6 +1,7 @@
 // zelvor-gs1-cli: the headless face of the label printer. Every command runs
 // the same start-up sequence as the window before it does its job.
 
+#include "app/allocator_policy.h"
 #include "catalog/startup.h"
 #include "cli/commands.h"
 #include "core/user_error.h"
@@ -56,6 +57,8 @@ void drop_toolkit_chatter(QtMsgType type, const QMessageLogContext&, const QStri
 
 int main(int argc, char** argv)
 {
+    // A short run that may write a long PDF: rasters stay in the heap.
+    zelvor::keep_page_rasters_in_heap();
     // Fonts and rasters need a GUI application object, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

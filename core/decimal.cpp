@@ -97,35 +97,44 @@ Decimal Decimal::from_integer(std::int64_t value)
 std::string Decimal::to_plain_string() const
 {
     std::string out = negative ? "-" : "";
-    // Wide enough that no exponent a caller can store overflows here.
-    using Wide = __int128;
-    const Wide size = static_cast<Wide>(coefficient.size());
-    const Wide power = static_cast<Wide>(exponent);
-    const bool too_many_zeros = power > MAX_PLAIN_ZEROS || -power - size > MAX_PLAIN_ZEROS;
+    // Any int64 exponent a caller can store is handled: the comparisons and the
+    // adjusted exponent below work on unsigned magnitudes, which cannot overflow.
+    const std::uint64_t size = coefficient.size();
+    const std::int64_t power = exponent;
+    const std::uint64_t power_magnitude = power < 0 ? 0 - static_cast<std::uint64_t>(power)
+                                                    : static_cast<std::uint64_t>(power);
+    const std::uint64_t max_zeros = static_cast<std::uint64_t>(MAX_PLAIN_ZEROS);
+    const bool too_many_zeros = power >= 0 ? power_magnitude > max_zeros
+                                           : power_magnitude > size && power_magnitude - size > max_zeros;
     if (is_zero() && power >= 0) {
         out += "0";
     } else if (too_many_zeros) {
         out += coefficient.substr(0, 1);
         if (coefficient.size() > 1)
             out += "." + coefficient.substr(1);
-        const Wide adjusted = power + size - 1;
-        out += adjusted < 0 ? "E-" : "E+";
-        Wide magnitude = adjusted < 0 ? -adjusted : adjusted;
-        std::string exponent_digits;
-        do {
-            exponent_digits.insert(exponent_digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-            magnitude /= 10;
-        } while (magnitude > 0);
-        out += exponent_digits;
+        // adjusted = power + size - 1, as a sign and a magnitude (size >= 1).
+        const std::uint64_t digits_after_first = size > 0 ? size - 1 : 0;
+        bool adjusted_negative = false;
+        std::uint64_t magnitude = 0;
+        if (power >= 0) {
+            magnitude = power_magnitude + digits_after_first;  // both below 2^63: no wrap
+        } else if (power_magnitude > digits_after_first) {
+            adjusted_negative = true;
+            magnitude = power_magnitude - digits_after_first;
+        } else {
+            magnitude = digits_after_first - power_magnitude;
+        }
+        out += adjusted_negative ? "E-" : "E+";
+        out += std::to_string(magnitude);
     } else if (power >= 0) {
         out += coefficient;
         out.append(static_cast<std::size_t>(power), '0');
-    } else if (-power < size) {
-        const auto point = static_cast<std::size_t>(size + power);
+    } else if (power_magnitude < size) {
+        const auto point = static_cast<std::size_t>(size - power_magnitude);
         out += coefficient.substr(0, point) + "." + coefficient.substr(point);
     } else {
         out += "0.";
-        out.append(static_cast<std::size_t>(-power - size), '0');
+        out.append(static_cast<std::size_t>(power_magnitude - size), '0');
         out += coefficient;
     }
     return out;

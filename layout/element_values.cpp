@@ -16,21 +16,6 @@ const std::array<const char*, 17> ELEMENT_SOURCE_OPTIONS = {
     "batch", "serial",    "weight",   "order",          "qty",               "date",
     "sscc_hri", "sscc_raw", "ean14",  "pallet_no",      "pallets_count"};
 
-bool is_blank_json(const Json& value)
-{
-    if (value.is_null())
-        return true;
-    if (value.is_boolean())
-        return !value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() == 0.0;
-    if (value.is_string())
-        return value.get_ref<const std::string&>().empty();
-    if (value.is_array() || value.is_object())
-        return value.empty();
-    return false;
-}
-
 namespace {
 
 std::string record_text(const Json* record, const char* key)

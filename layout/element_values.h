@@ -5,6 +5,7 @@
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 #include "storage/app_state.h"
+#include "storage/json_text.h"
 #include "storage/template_names.h"
 
 #include <array>
@@ -14,9 +15,6 @@
 #include <string_view>
 
 namespace zelvor {
-
-// Falsy in the stored layouts' sense: null, false, 0, "", [] and {}.
-bool is_blank_json(const Json& value);
 
 // The names an element's `source` is meant to hold; vocabulary only, lookups go
 // to the dynamic values.

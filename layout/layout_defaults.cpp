@@ -61,21 +61,6 @@ Json& table_section_offset(Json& layout, const std::string& section_key)
     return entry;
 }
 
-bool is_falsy(const Json& value)
-{
-    switch (value.type()) {
-    case Json::value_t::null: return true;
-    case Json::value_t::boolean: return !value.get<bool>();
-    case Json::value_t::number_integer: return value.get<std::int64_t>() == 0;
-    case Json::value_t::number_unsigned: return value.get<std::uint64_t>() == 0;
-    case Json::value_t::number_float: return value.get<double>() == 0.0;
-    case Json::value_t::string: return value.get_ref<const std::string&>().empty();
-    case Json::value_t::array:
-    case Json::value_t::object: return value.empty();
-    default: return false;
-    }
-}
-
 }  // namespace
 
 Json& _ensure_layout_defaults(Json& layout, const RuvoContext& context)
@@ -164,7 +149,7 @@ bool _is_section_visible(const Json& layout, std::string_view section_key)
     if (!visibility->is_object())
         wrong_kind("section_visibility", "obiektem JSON", *visibility);
     const auto value = visibility->find(section_key);
-    return value == visibility->end() || !is_falsy(*value);
+    return value == visibility->end() || !is_blank_json(*value);
 }
 
 std::pair<Json, Json> _get_table_section_offset(Json& layout, std::string_view section_key)

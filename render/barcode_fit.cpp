@@ -6,11 +6,6 @@
 
 namespace zelvor {
 
-long long round_half_even(double value)
-{
-    return static_cast<long long>(std::nearbyint(value));  // default rounding mode: to nearest, ties to even
-}
-
 namespace {
 
 // Nearest-neighbour scaling with the sample taken at each target pixel's centre.

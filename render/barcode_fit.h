@@ -1,6 +1,8 @@
 #pragma once
 // Fitting a symbol raster into its box on the label.
 
+#include "core/rounding.h"
+
 #include <QImage>
 
 namespace zelvor {
@@ -9,8 +11,5 @@ namespace zelvor {
 // scaled by one factor with nearest-neighbour sampling (bars stay pure black on
 // white) and centred; the raster unchanged when a target side is 0 or less.
 QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int target_height);
-
-// Nearest integer, exact halves to the even neighbour.
-long long round_half_even(double value);
 
 }  // namespace zelvor

@@ -3,6 +3,7 @@
 #include "core/code128.h"
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"

@@ -1,7 +1,7 @@
 #include "render/print_fonts.h"
 
+#include "core/rounding.h"
 #include "core/user_error.h"
-#include "render/barcode_fit.h"
 #include "render/raster_bounds.h"
 #include "storage/json_text.h"
 

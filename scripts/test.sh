@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs every test headless.
+# Sets up and builds with g++ (build/) and clang++ (build-clang/), warnings as
+# errors in both, then runs every test of both builds headless, so that code
+# only one compiler accepts fails here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+if [ ! -f build-clang/build.ninja ]; then
+  CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build-clang --parallel
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+status=0
+for build in build build-clang; do
+  echo "== Testy: $build"
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=1
+done
+exit $status

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 namespace zelvor {
 
 namespace {
@@ -115,6 +117,21 @@ std::string json_kind_name(const Json& value)
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return "liczba";
     default: return "nieznany rodzaj wartości";
+    }
+}
+
+bool is_blank_json(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return true;
+    case Json::value_t::boolean: return !value.get<bool>();
+    case Json::value_t::number_integer: return value.get<std::int64_t>() == 0;
+    case Json::value_t::number_unsigned: return value.get<std::uint64_t>() == 0;
+    case Json::value_t::number_float: return value.get<double>() == 0.0;
+    case Json::value_t::string: return value.get_ref<const std::string&>().empty();
+    case Json::value_t::array:
+    case Json::value_t::object: return value.empty();
+    default: return false;
     }
 }
 

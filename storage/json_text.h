@@ -23,6 +23,10 @@ std::string json_as_text(const Json& value);
 // The member `key` of an object as text; "" when the member or the object is missing.
 std::string member_text(const Json& object, std::string_view key);
 
+// Falsy in the stored layouts' sense: null, false, 0, "", [] and {}. The one
+// rule for switches such as `visible` and for members that count as unset.
+bool is_blank_json(const Json& value);
+
 // Polish name of a JSON value's kind, for messages ("obiekt", "tablica", ...).
 std::string json_kind_name(const Json& value);
 

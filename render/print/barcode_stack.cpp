@@ -1,5 +1,6 @@
 #include "render/print/barcode_stack.h"
 
+#include "core/rounding.h"
 #include "core/user_error.h"
 #include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"

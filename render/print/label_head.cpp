@@ -1,5 +1,6 @@
 #include "render/print/label_head.h"
 
+#include "core/rounding.h"
 #include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"

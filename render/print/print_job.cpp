@@ -1,6 +1,5 @@
 #include "render/print/print_job.h"
 
-#include "render/print/page_raster_memory.h"
 #include "render/print/pdf_output_file.h"
 #include "render/print/pdf_writer.h"
 
@@ -134,7 +133,6 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
         throw UserError("Najpierw wygeneruj etykiety.");
     const int total = static_cast<int>(labels.size());
     const int worker_count = print_job_worker_count(options.worker_count, total);
-    keep_page_rasters_in_heap();
 
     PdfOutputFile output(target_path);
     PdfWriter writer([&output](const char* data, std::size_t size) { output.write(data, size); },

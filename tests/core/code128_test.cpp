@@ -76,7 +76,7 @@ TEST(Code128BValue, NamesTheRefusedCharacterAsItReads)
     };
     for (const auto& [character, quoted] : cases) {
         SCOPED_TRACE(quoted);
-        EXPECT_EQ(user_error_message([&] { code128_b_value(character); }),
+        EXPECT_EQ(user_error_message([character = character] { code128_b_value(character); }),
                   std::string("Znak spoza Code128-B: ") + quoted);
     }
 }
@@ -126,7 +126,7 @@ TEST(Gs1SymbolValues, RefuseCharactersOutsideCodeSetB)
     };
     for (const auto& [element_string, message] : cases) {
         SCOPED_TRACE(element_string);
-        EXPECT_EQ(user_error_message([&] { gs1_128_symbol_values(element_string); }), message);
+        EXPECT_EQ(user_error_message([element_string = element_string] { gs1_128_symbol_values(element_string); }), message);
     }
 }
 

@@ -85,8 +85,9 @@ TEST(Lanczos, TransparentPixelsDontBleedTheirColour)
     for (int y = 0; y < resized.height(); ++y)
         for (int x = 0; x < resized.width(); ++x) {
             const QRgb p = resized.pixel(x, y);
-            if (qAlpha(p) > 8)
+            if (qAlpha(p) > 8) {
                 EXPECT_LE(qRed(p), 8) << x << "," << y;
+            }
         }
 }
 
