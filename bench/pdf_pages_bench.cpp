@@ -7,9 +7,9 @@
 // Run on two cores with: taskset -c 0,1 build/bench/pdf_pages_bench
 
 #include "app/allocator_policy.h"
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "render/company_logo.h"
-#include "render/print/pdf_system_print.h"
+#include "app/pdf_system_print.h"
 #include "render/print/print_pages.h"
 #include "storage/data_dir.h"
 #include "storage/form_state.h"

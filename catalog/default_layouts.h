@@ -2,7 +2,7 @@
 // The built-in contents of layouts.json: two classic table layouts,
 // `kelvardin_a5` then `kelvardin_a5_test`, keys in stored order.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 namespace zelvor {
 

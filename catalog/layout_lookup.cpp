@@ -6,7 +6,7 @@
 
 namespace zelvor {
 
-Json& _get_layout(AppState& state, const Json* recipient)
+Json _get_layout(AppState& state, const Json* recipient)
 {
     const std::string name = recipient != nullptr ? _get_layout_name(state, recipient) : state.active_template_name;
     if (state.layouts.is_object() && state.layouts.contains(name)) {
@@ -23,13 +23,13 @@ Json& _get_layout(AppState& state, const Json* recipient)
     return _ensure_layout_defaults(state, state.layouts.begin().value());
 }
 
-Json* _get_current_layout_for_edit(AppState& state)
+std::optional<Json> _get_current_layout_for_edit(AppState& state)
 {
     const std::string name = _get_current_template_name(state);
     if (!state.layouts.is_object() || !state.layouts.contains(name))
-        return nullptr;
+        return std::nullopt;
     state.active_template_name = name;
-    return &_ensure_layout_defaults(state, state.layouts[name]);
+    return _ensure_layout_defaults(state, state.layouts[name]);
 }
 
 }  // namespace zelvor

@@ -1,7 +1,7 @@
 // The "labels" and "barcode" commands: the label listing of one batch, and one
 // GS1-128 symbol written as a PNG file.
 
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "cli/commands.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "core/user_error.h"
 #include "render/company_logo.h"
-#include "render/print/pdf_system_print.h"
+#include "app/pdf_system_print.h"
 
 #include <QString>
 #include <QStringList>

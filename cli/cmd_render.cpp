@@ -1,13 +1,13 @@
 // render --recipient NAME [--field KEY=VALUE]... [--pallet N] --output FILE.png:
 // the print raster of one label of the recipient's batch, as the PDF would carry it.
 
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "cli/commands.h"
 #include "core/gs1_core.h"
 #include "core/user_error.h"
 #include "render/company_logo.h"
 #include "render/print/label_renderer.h"
-#include "render/print/print_context.h"
+#include "app/print_context.h"
 #include "render/print/print_pages.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // the same start-up sequence as the window before it does its job.
 
 #include "app/allocator_policy.h"
-#include "catalog/startup.h"
+#include "app/startup.h"
 #include "cli/commands.h"
 #include "core/user_error.h"
 #include "storage/data_dir.h"

@@ -4,7 +4,7 @@
 
 #include "core/form_values.h"
 #include "core/gs1_core.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 #include "storage/json_text.h"
 #include "storage/template_names.h"
 

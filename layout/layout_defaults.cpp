@@ -1,6 +1,7 @@
 #include "layout/layout_defaults.h"
 
 #include "core/user_error.h"
+#include "layout/layout_numbers.h"
 #include "layout/ruvo_repair.h"
 #include "storage/json_text.h"
 
@@ -156,6 +157,13 @@ std::pair<Json, Json> _get_table_section_offset(Json& layout, std::string_view s
 {
     const Json& entry = table_section_offset(checked_layout(layout), std::string(section_key));
     return {entry["x"], entry["y"]};
+}
+
+std::pair<Json, Json> _get_table_section_offset(const Json& layout, std::string_view section_key)
+{
+    const Json& table = required_layout_member(layout, "table");
+    const Json& entry = required_layout_member(required_layout_member(table, "section_offsets"), section_key);
+    return {required_layout_member(entry, "x"), required_layout_member(entry, "y")};
 }
 
 }  // namespace zelvor

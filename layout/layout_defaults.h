@@ -26,5 +26,7 @@ Json& _ensure_layout_defaults(AppState& state, Json& layout);
 std::vector<LayoutElement> _build_layout_elements(Json& layout, const RuvoContext& context);
 bool _is_section_visible(const Json& layout, std::string_view section_key);
 std::pair<Json, Json> _get_table_section_offset(Json& layout, std::string_view section_key);
+// The same read from a completed layout, which holds every table section's entry.
+std::pair<Json, Json> _get_table_section_offset(const Json& layout, std::string_view section_key);
 
 }  // namespace zelvor

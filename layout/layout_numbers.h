@@ -3,7 +3,7 @@
 // JSON numbers are truncated toward zero; anything else that must be a number
 // (a text, a boolean, null, a list) is a UserError naming the key.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <string_view>
 

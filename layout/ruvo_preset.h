@@ -1,7 +1,7 @@
 #pragma once
 // The built-in element list of the ruvo label: sixteen elements, in drawing order.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 namespace zelvor {
 

@@ -2,7 +2,7 @@
 // Brings an elements layout of the ruvo customer that was stored in an older
 // form into the form of the built-in preset. Part of the completion with defaults.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 namespace zelvor {
 

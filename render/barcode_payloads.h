@@ -5,7 +5,7 @@
 
 #include "core/form_values.h"
 #include "core/gs1_core.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QImage>
 

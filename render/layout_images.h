@@ -1,7 +1,7 @@
 #pragma once
 // The pictures behind image elements and the background image of a layout.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QImage>
 #include <QString>

@@ -2,7 +2,7 @@
 // Print fonts: chosen by file name, sized in pixels (em size, as font files
 // measure it), regular or bold. The family named by a layout plays no part.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QFont>
 #include <QString>

@@ -5,8 +5,9 @@
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 
+#include "storage/json.h"
+
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include <map>
 #include <optional>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace zelvor {
-
-using Json = nlohmann::ordered_json;
 
 struct DataPaths {
     QString data_dir;         // DATA_DIR

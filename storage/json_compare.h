@@ -3,7 +3,7 @@
 // without regard to their order (member order only matters for the file text),
 // numbers compare by value (1 equals 1.0).
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 namespace zelvor {
 

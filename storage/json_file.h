@@ -4,7 +4,7 @@
 // is, no final line break; always whole, through a temporary file in the same
 // folder renamed over the old one, so a crash never leaves half a file.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // Reading loosely typed JSON members as text, and the name keys that the
 // merging operations compare (blanks around removed, letters lower-cased).
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <string>
 #include <string_view>

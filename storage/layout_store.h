@@ -3,7 +3,7 @@
 // document, in store order. Its built-in contents are handed in by the caller
 // (they belong to the catalog of built-in layouts above this layer).
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QString>
 

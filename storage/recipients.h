@@ -3,7 +3,7 @@
 // A store that isn't a JSON array of objects with a text `name` each is refused
 // with a UserError naming the file, and is never written over.
 
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QString>
 

@@ -32,7 +32,7 @@ TableGeometry compute_table_geometry(const Json& table, const PrintScale& ps, bo
 
 namespace {
 
-std::pair<int, int> block_offset(Json& layout, std::string_view section_key, const PrintScale& ps)
+std::pair<int, int> block_offset(const Json& layout, std::string_view section_key, const PrintScale& ps)
 {
     const auto [dx, dy] = _get_table_section_offset(layout, section_key);
     return {ps.S(layout_double(dx, "x")), ps.S(layout_double(dy, "y"))};
@@ -40,7 +40,7 @@ std::pair<int, int> block_offset(Json& layout, std::string_view section_key, con
 
 }  // namespace
 
-void append_table_block(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps, const TableGeometry& t,
+void append_table_block(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps, const TableGeometry& t,
                         std::string_view section_key, int cell_left, int row_top, const QString& label,
                         const QString& value, const std::string& role_suffix)
 {
@@ -56,7 +56,7 @@ void append_table_block(std::vector<DrawItem>& items, Json& layout, const PrintS
                 required_layout_font(layout, "table_value", ps.scale), role + ".value" + role_suffix);
 }
 
-void append_table_product(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps, const TableGeometry& t,
+void append_table_product(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps, const TableGeometry& t,
                           const QString& product)
 {
     if (!_is_section_visible(layout, "table_product"))

@@ -23,12 +23,12 @@ TableGeometry compute_table_geometry(const Json& table, const PrintScale& ps, bo
 // One block's label (font `table_label`) and value (font `table_value`) at the
 // cell's left edge and row top, moved by the block's section offset; nothing
 // when the block's section is hidden. An empty label_key draws no label.
-void append_table_block(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps, const TableGeometry& t,
+void append_table_block(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps, const TableGeometry& t,
                         std::string_view section_key, int cell_left, int row_top, const QString& label,
                         const QString& value, const std::string& role_suffix = "");
 
 // The product row's text (font `table_product`).
-void append_table_product(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps, const TableGeometry& t,
+void append_table_product(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps, const TableGeometry& t,
                           const QString& product);
 
 }  // namespace zelvor

@@ -239,7 +239,9 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
         return;
     const int n = _get_element_barcode_index(element);
     const std::string suffix = "_" + std::to_string(n);
-    const Json& barcode = in.layout.contains("barcode") ? in.layout["barcode"] : Json::object();
+    static const Json no_barcode_settings = Json::object();
+    const auto found = in.layout.find("barcode");
+    const Json& barcode = found != in.layout.end() ? *found : no_barcode_settings;
     const auto box_side = [&](const char* own, const std::string& layout_key, int fallback) {
         const auto it = element.find(own);
         if (it != element.end() && !it->is_null())
@@ -297,7 +299,7 @@ void _draw_layout_background_print(std::vector<DrawItem>& items, const Json& lay
     items.push_back(std::move(item));
 }
 
-LabelDrawing compute_elements_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+LabelDrawing compute_elements_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps)
 {
     LabelDrawing drawing = blank_label_drawing(ps);

@@ -4,7 +4,7 @@
 
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 #include "render/print/print_layout.h"
 
 #include <vector>
@@ -12,7 +12,7 @@
 namespace zelvor {
 
 // `layout` is completed.
-LabelDrawing compute_elements_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+LabelDrawing compute_elements_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps);
 
 // The background image over the whole label, Lanczos-resized without keeping

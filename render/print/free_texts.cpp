@@ -3,7 +3,6 @@
 #include "core/text.h"
 #include "core/user_error.h"
 #include "layout/element_values.h"
-#include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"
 #include "render/text_drawing.h"
 #include "storage/json_text.h"
@@ -12,13 +11,12 @@
 
 namespace zelvor {
 
-void _draw_free_texts_print(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps,
-                            const RuvoContext& ruvo)
+void _draw_free_texts_print(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps)
 {
-    _ensure_layout_defaults(layout, ruvo);
-    const Json& free_texts = layout["free_texts"];
-    if (free_texts.is_null())
+    const auto found = layout.find("free_texts");
+    if (found == layout.end() || found->is_null())
         return;
+    const Json& free_texts = *found;
     if (!free_texts.is_array())
         throw UserError("Niepoprawny układ etykiety: „free_texts” musi być listą.");
     for (std::size_t i = 0; i < free_texts.size(); ++i) {

@@ -3,7 +3,6 @@
 
 #include "render/draw_items.h"
 #include "render/print/print_layout.h"
-#include "storage/template_names.h"
 
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace zelvor {
 // the regular font of max(6, font_size) units, its own colour or `text_dark`,
 // as multi-line text with a line gap of max(2, S(3)). Null and empty entries
 // are skipped; any other entry that is not an object is a UserError.
-void _draw_free_texts_print(std::vector<DrawItem>& items, Json& layout, const PrintScale& ps,
-                            const RuvoContext& ruvo);
+// `layout` is completed.
+void _draw_free_texts_print(std::vector<DrawItem>& items, const Json& layout, const PrintScale& ps);
 
 }  // namespace zelvor

@@ -3,11 +3,11 @@
 
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 
 namespace zelvor {
 
-// Completes a copy of the context's layout, computes the label in its mode
+// Reads the context's completed layout, computes the label in its mode
 // (elements, sections, otherwise classic) and the free texts on top.
 LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
                                    int target_height);

@@ -1,6 +1,5 @@
 #include "render/print/label_renderer.h"
 
-#include "layout/layout_defaults.h"
 #include "render/print/elements_renderer.h"
 #include "render/print/free_texts.h"
 #include "render/print/label_drawing.h"
@@ -11,8 +10,8 @@ namespace zelvor {
 LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
                                    int target_height)
 {
-    Json layout = context.layout;  // each label completes its own copy: workers share nothing
-    _ensure_layout_defaults(layout, context.ruvo);
+    // Completed once when the context was made; workers share it read-only.
+    const Json& layout = context.layout;
     const PrintScale ps = compute_print_scale(layout, target_width, target_height);
     const Json& mode = layout["mode"];
     const std::string name = mode.is_string() ? mode.get<std::string>() : std::string();
@@ -23,7 +22,7 @@ LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedL
         drawing = compute_sections_label(context, layout, label, ps);
     else
         drawing = compute_classic_label(context, layout, label, ps);
-    _draw_free_texts_print(drawing.items, layout, ps, context.ruvo);
+    _draw_free_texts_print(drawing.items, layout, ps);
     return drawing;
 }
 

@@ -2,7 +2,7 @@
 // Print entry point: one label as a raster fitted into a target area.
 
 #include "core/gs1_core.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 
 #include "render/draw_items.h"
 #include "render/print_fonts.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 
 #include <QColor>
 #include <QString>

@@ -22,7 +22,7 @@ QString weight_with_comma(const PrintContext& context)
     return weight;
 }
 
-void append_head(std::vector<DrawItem>& items, const PrintContext& context, Json& layout, const PrintScale& ps)
+void append_head(std::vector<DrawItem>& items, const PrintContext& context, const Json& layout, const PrintScale& ps)
 {
     append_page_frame(items, layout, ps);
     append_logo(items, layout, ps, context.logo);
@@ -55,14 +55,14 @@ std::pair<int, int> separator_ends(const Json& layout, const Json& line, const P
 
 }  // namespace
 
-BarcodeStack compute_table_barcode_stack(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+BarcodeStack compute_table_barcode_stack(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                          const PrintScale& ps, bool sections)
 {
     const TableGeometry t = compute_table_geometry(required_layout_member(layout, "table"), ps, !sections);
     return compute_barcode_stack(label, context.form, layout, ps, t.bottom);
 }
 
-LabelDrawing compute_classic_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+LabelDrawing compute_classic_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                    const PrintScale& ps)
 {
     LabelDrawing drawing = blank_label_drawing(ps);
@@ -111,7 +111,7 @@ LabelDrawing compute_classic_label(const PrintContext& context, Json& layout, co
     return drawing;
 }
 
-LabelDrawing compute_sections_label(const PrintContext& context, Json& layout, const GeneratedLabel& label,
+LabelDrawing compute_sections_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
                                     const PrintScale& ps)
 {
     LabelDrawing drawing = blank_label_drawing(ps);

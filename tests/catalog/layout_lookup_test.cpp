@@ -28,8 +28,8 @@ protected:
 TEST_F(LayoutLookup, RecipientLayoutIsCompletedInPlace)
 {
     const Json acme = *get_recipient_by_name(state_.paths.recipients_path, "Acme");
-    Json& layout = _get_layout(state_, &acme);
-    EXPECT_EQ(&layout, &state_.layouts["recipient_acme"]);
+    const Json layout = _get_layout(state_, &acme);
+    EXPECT_EQ(layout, state_.layouts["recipient_acme"]);
     EXPECT_EQ(layout["page"]["page_w"], 3);
     EXPECT_TRUE(state_.layouts["recipient_acme"].contains("section_visibility"));
     EXPECT_EQ(state_.active_template_name, "recipient_acme");
@@ -61,18 +61,19 @@ TEST_F(LayoutLookup, Fallbacks)
 TEST_F(LayoutLookup, CurrentLayoutForEdit)
 {
     state_.recipient_selection = "Lost";
-    EXPECT_EQ(_get_current_layout_for_edit(state_), nullptr);
+    EXPECT_EQ(_get_current_layout_for_edit(state_), std::nullopt);
 
     state_.recipient_selection = "Acme";
-    Json* layout = _get_current_layout_for_edit(state_);
-    ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(layout, &state_.layouts["recipient_acme"]);
+    const std::optional<Json> layout = _get_current_layout_for_edit(state_);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(*layout, state_.layouts["recipient_acme"]);
+    EXPECT_TRUE(state_.layouts["recipient_acme"].contains("mode"));
     EXPECT_TRUE(layout->contains("mode"));
     EXPECT_EQ(state_.active_template_name, "recipient_acme");
 
     state_.recipient_selection.reset();
     state_.active_template_name = "nothing";
-    EXPECT_EQ(_get_current_layout_for_edit(state_), &state_.layouts["kelvardin_a5"]);
+    EXPECT_EQ(_get_current_layout_for_edit(state_), state_.layouts["kelvardin_a5"]);
 }
 
 TEST_F(LayoutLookup, SelectedRuvoRecipientRepairsElementsLayouts)
@@ -84,7 +85,7 @@ TEST_F(LayoutLookup, SelectedRuvoRecipientRepairsElementsLayouts)
     state_.recipient_selection = "Acme";
     EXPECT_EQ(_get_layout(state_, &acme)["elements"].size(), 1u);
     state_.recipient_selection = "ruvo";
-    const Json& layout = _get_layout(state_, &acme);
+    const Json layout = _get_layout(state_, &acme);
     EXPECT_EQ(layout["elements"][0]["y"], 702);
     EXPECT_EQ(layout["elements"].size(), 4u);
 }

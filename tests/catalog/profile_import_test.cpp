@@ -1,8 +1,10 @@
 #include "catalog/profile_import.h"
 
-#include "catalog/startup.h"
+#include "catalog/layout_lookup.h"
+#include "catalog/started_state.h"
 #include "core/user_error.h"
 #include "storage/json_file.h"
+#include "storage/recipients.h"
 #include "storage/store_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ constexpr const char* GOOD_PROFILE =
 
 class ProfileImport : public ::testing::Test {
 protected:
-    void SetUp() override { state_ = start_up(make_data_paths(dir_.file("data"), {})); }
+    void SetUp() override { state_ = catalog_test::started_state(make_data_paths(dir_.file("data"), {})); }
     QString outside(const QString& name) const { return dir_.file("downloads/" + name); }
     QString profiles() const { return state_.paths.profiles_dir; }
     std::string store_bytes() const
@@ -77,6 +79,29 @@ TEST_F(ProfileImport, FileNamedLikeABuiltInProfileHasNoEffect)
     EXPECT_EQ(store_bytes(), stores);
     EXPECT_EQ(read_file_bytes(QDir(profiles()).filePath("ruvo.json")),
               read_file_bytes(test::fixture_path("store/profile_ruvo.json")));
+}
+
+TEST_F(ProfileImport, LayoutsTakenBeforeImportsStayUsable)
+{
+    // What the window holds across imports; each import adds a template, which
+    // moves every stored layout (under the sanitizer build a dangling hold fails).
+    const Json kelvardin = *get_recipient_by_name(state_.paths.recipients_path, "Molkerei Kelvardin eG");
+    const auto& layout = _get_layout(state_, &kelvardin);
+    state_.recipient_selection = "ruvo";
+    const auto& current = _get_current_layout_for_edit(state_);
+    ASSERT_TRUE(current.has_value());
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "acme_" + std::to_string(i);
+        const QString source = outside(QString::fromStdString(name) + ".json");
+        test::write_text(source, R"({"recipient": {"name": ")" + name + R"(", "template": "recipient_)" + name +
+                                     R"("}, "layout": {"page": {"page_w": 592, "page_h": 840}, "mode": "sections"}})");
+        import_profile_file(state_, source);
+        ASSERT_TRUE(state_.layouts.contains("recipient_" + name));
+    }
+    EXPECT_EQ(layout["table"]["col2"], 150);
+    EXPECT_EQ(layout, state_.layouts["kelvardin_a5"]);
+    EXPECT_EQ((*current)["mode"], "elements");
+    EXPECT_EQ(*current, state_.layouts["recipient_ruvo_3"]);
 }
 
 struct ImportFailure {

@@ -1,6 +1,6 @@
 #include "catalog/profiles.h"
 
-#include "catalog/startup.h"
+#include "catalog/started_state.h"
 #include "storage/json_file.h"
 #include "storage/recipients.h"
 #include "storage/store_test_helpers.h"
@@ -24,7 +24,7 @@ protected:
     QString shipped(const QString& name) const { return dir_.file("program/profiles/" + name); }
     QString own(const QString& name) const { return dir_.file("data/profiles/" + name); }
     DataPaths paths() const { return make_data_paths(data(), dir_.file("program")); }
-    AppState start() { return start_up(paths()); }
+    AppState start() { return catalog_test::started_state(paths()); }
     Json recipients() const { return Json::parse(read_file_bytes(dir_.file("data/recipients.json"))); }
     Json recipient(const std::string& name) const
     {

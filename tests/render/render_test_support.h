@@ -9,7 +9,7 @@
 #include "core/gs1_element_strings.h"
 #include "layout/layout_defaults.h"
 #include "render/draw_items.h"
-#include "render/print/print_context.h"
+#include "render/print_context.h"
 #include "storage/template_names.h"
 #include "support/test_support.h"
 
@@ -76,12 +76,14 @@ inline std::vector<GeneratedLabel> default_labels(const FormValues& form = defau
     return generate_labels(build_label_input_from_form(form, ruvo));
 }
 
-// What one print run reads, put together without an AppState.
+// What one print run reads, put together without an AppState; the layout is
+// completed here, once, as making the context from the run-time state does.
 inline PrintContext print_context(Json layout, std::optional<Json> recipient = kelvardin_recipient(),
                                   FormValues form = default_form_values(), RuvoContext ruvo = kelvardin_context(),
                                   QImage logo = {})
 {
     PrintContext context;
+    _ensure_layout_defaults(layout, ruvo);
     context.layout = std::move(layout);
     context.recipient = std::move(recipient);
     context.form = std::move(form);

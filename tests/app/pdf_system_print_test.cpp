@@ -2,12 +2,12 @@
 // label renderers: the pages of every layout mode decode to the composed pages,
 // and the symbols on them read back as the labels' data.
 
-#include "catalog/startup.h"
+#include "app/pdf_system_print.h"
+#include "app/startup.h"
 #include "core/gs1_element_strings.h"
 #include "print/pdf_test_reader.h"
 #include "print/print_test_labels.h"
 #include "render/company_logo.h"
-#include "render/print/pdf_system_print.h"
 #include "storage/data_dir.h"
 #include "storage/form_state.h"
 #include "storage/recipients.h"

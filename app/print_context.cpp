@@ -1,4 +1,4 @@
-#include "render/print/print_context.h"
+#include "app/print_context.h"
 
 #include "catalog/layout_lookup.h"
 #include "storage/recipients.h"
@@ -10,7 +10,7 @@ PrintContext make_print_context(AppState& state, const QImage& logo)
     PrintContext context;
     if (state.recipient_selection)
         context.recipient = get_recipient_by_name(state.paths.recipients_path, *state.recipient_selection);
-    context.layout = _get_layout(state, context.recipient ? &*context.recipient : nullptr);  // a deep copy
+    context.layout = _get_layout(state, context.recipient ? &*context.recipient : nullptr);  // completed once, here
     context.ruvo = capture_ruvo_context(state);
     context.form = state.form;
     context.logo = logo;

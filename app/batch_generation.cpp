@@ -1,4 +1,4 @@
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 
 #include "core/form_values.h"
 #include "core/gs1_core.h"

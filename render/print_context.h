@@ -3,7 +3,7 @@
 // that labels can be rendered on worker threads without touching AppState.
 
 #include "core/form_values.h"
-#include "storage/app_state.h"
+#include "storage/json.h"
 #include "storage/template_names.h"
 
 #include <QImage>
@@ -19,8 +19,5 @@ struct PrintContext {
     RuvoContext ruvo;
     QImage logo;                    // 149 x 149 with transparency, or null
 };
-
-// Recipient from the current selection, its layout through _get_layout.
-PrintContext make_print_context(AppState& state, const QImage& logo);
 
 }  // namespace zelvor

@@ -1,26 +1,14 @@
-#include "render/print/pdf_system_print.h"
+#include "app/pdf_system_print.h"
 
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
-#include "render/print/label_renderer.h"
 #include "storage/template_names.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace zelvor {
-
-PrintLabelRenderer make_print_label_renderer(PrintContext context)
-{
-    // Shared, not copied per call: workers read the one context at the same time.
-    auto shared = std::make_shared<const PrintContext>(std::move(context));
-    return [shared](const GeneratedLabel& label) {
-        return _render_single_label_for_print(*shared, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
-    };
-}
 
 QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request)
 {

@@ -1,4 +1,4 @@
-#include "catalog/startup.h"
+#include "app/startup.h"
 
 #include "catalog/builtin_layouts_sync.h"
 #include "catalog/builtin_recipients_repair.h"

@@ -1,4 +1,4 @@
-#include "catalog/startup.h"
+#include "app/startup.h"
 
 #include "catalog/default_layouts.h"
 #include "core/user_error.h"

@@ -2,9 +2,10 @@
 // The "System / PDF" print mode without its window: labels on demand, then the
 // PDF of the current labels in the temporary directory (or where asked).
 
-#include "catalog/batch_generation.h"
-#include "render/print/print_context.h"
+#include "app/batch_generation.h"
+#include "app/print_context.h"
 #include "render/print/print_job.h"
+#include "render/print/print_label_renderer.h"
 #include "storage/app_state.h"
 
 #include <QImage>
@@ -28,9 +29,6 @@ struct SystemPdfRequest {
     // reports its failures itself); empty: generate_labels_from_form, which throws.
     std::function<void(AppState&)> generate;
 };
-
-// The label renderer at the print target, bound to one print context.
-PrintLabelRenderer make_print_label_renderer(PrintContext context);
 
 // Labels on demand, the print context taken now, every page written; returns
 // the PDF's full path in the system's notation. UserError as write_print_pdf.

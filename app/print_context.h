@@ -1,0 +1,14 @@
+#pragma once
+// The print context of the current selection, taken from the run-time state.
+
+#include "render/print_context.h"
+#include "storage/app_state.h"
+
+#include <QImage>
+
+namespace zelvor {
+
+// Recipient from the current selection, its layout through _get_layout.
+PrintContext make_print_context(AppState& state, const QImage& logo);
+
+}  // namespace zelvor
