@@ -4,11 +4,12 @@
 // Each measurement runs in a child process of its own, so that its peak memory
 // (VmHWM) is its own. Run on two cores with: taskset -c 0,1 build/bench/many_elements_bench [count]
 
-#include "catalog/batch_generation.h"
+#include "app/batch_generation.h"
+#include "app/print_context.h"
+#include "app/startup.h"
 #include "catalog/default_layouts.h"
-#include "catalog/startup.h"
+#include "layout/layout_defaults.h"
 #include "render/print/label_renderer.h"
-#include "render/print/print_context.h"
 #include "storage/data_dir.h"
 
 #include <QElapsedTimer>
@@ -70,6 +71,7 @@ int measure(const std::string& what, int count)
     PrintContext context;
     context.layout = layout_with(what, count);
     context.form = state.form;
+    _ensure_layout_defaults(context.layout, context.ruvo);  // the context holds a completed layout
     QElapsedTimer timer;
     timer.start();
     const QImage label = _render_single_label_for_print(context, state.last_generated_labels.front(), 1594, 2240);

@@ -209,7 +209,7 @@ TEST_F(ProfileImport, FailedMergeTakesTheCopyBack)
     for (const bool older_file : {false, true}) {
         SCOPED_TRACE(older_file ? "replacing an older file" : "a new file");
         test::TempDataDir dir;
-        AppState state = start_up(make_data_paths(dir.file("data"), {}));
+        AppState state = catalog_test::started_state(make_data_paths(dir.file("data"), {}));
         const QString copy = QDir(state.paths.profiles_dir).filePath("acme.json");
         if (older_file)
             test::write_text(copy, "older");
