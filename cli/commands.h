@@ -12,5 +12,6 @@ int run_layout_command(CliSession& session, ArgumentReader& args);
 int run_import_command(CliSession& session, ArgumentReader& args);
 int run_render_command(CliSession& session, ArgumentReader& args);
 int run_pdf_command(CliSession& session, ArgumentReader& args);
+int run_check_command(CliSession& session, ArgumentReader& args);
 
 }  // namespace zelvor::cli

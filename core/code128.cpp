@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/user_error.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zelvor {
@@ -108,15 +109,103 @@ std::string codes_to_modules(const std::vector<int>& values)
     return modules;
 }
 
-std::vector<int> gs1_128_symbol_values(std::string_view element_string_utf8)
+namespace {
+
+// One unit of the element string: FNC1, a digit or another character.
+struct Token {
+    bool fnc1 = false;
+    int digit = -1;  // 0 to 9 for a digit
+    int b_value = 0;
+};
+
+std::vector<Token> element_string_tokens(std::string_view element_string_utf8)
 {
-    std::vector<int> values = {START_B, FNC1};
+    std::vector<Token> tokens = {Token{true, -1, FNC1}};  // the leading FNC1 of GS1-128
     for (std::size_t pos = 0; pos < element_string_utf8.size();) {
         const char32_t character = next_code_point(element_string_utf8, pos);
-        values.push_back(character == FNC1_CHARACTER ? FNC1 : code128_b_value(character));
+        Token token;
+        if (character == FNC1_CHARACTER) {
+            token.fnc1 = true;
+            token.b_value = FNC1;
+        } else {
+            token.b_value = code128_b_value(character);
+            if (character >= U'0' && character <= U'9')
+                token.digit = static_cast<int>(character - U'0');
+        }
+        tokens.push_back(token);
     }
+    return tokens;
+}
+
+// Code set A is never needed: element strings hold only characters 32 to 126,
+// which set B covers, so the shortest symbol uses sets B and C alone.
+enum CodeSetIndex { SET_B = 0, SET_C = 1 };
+
+std::vector<int> set_b_values(const std::vector<Token>& tokens)
+{
+    std::vector<int> values = {START_B};
+    for (const Token& token : tokens)
+        values.push_back(token.b_value);
+    return values;
+}
+
+// Fewest symbol characters by dynamic programming from the end: cost[i][s] is
+// the length of the rest from token i on with set s current.
+std::vector<int> shortest_values(const std::vector<Token>& tokens)
+{
+    constexpr int UNREACHABLE = 1 << 29;
+    const std::size_t n = tokens.size();
+    std::vector<std::array<int, 2>> cost(n + 1, {0, 0});
+    std::vector<std::array<bool, 2>> switches(n + 1, {false, false});
+    const auto stay_cost = [&](std::size_t i, int set) {
+        if (set == SET_B || tokens[i].fnc1)
+            return 1 + cost[i + 1][set];
+        // A FNC1 right after one digit pair as the first data reads to some
+        // readers as an AIM symbol (FNC1 in second position): such a pair stays in set B.
+        const bool aim_lookalike = i == 1 && i + 2 < n && tokens[i + 2].fnc1;
+        if (tokens[i].digit >= 0 && i + 1 < n && tokens[i + 1].digit >= 0 && !aim_lookalike)
+            return 1 + cost[i + 2][SET_C];
+        return UNREACHABLE;
+    };
+    for (std::size_t i = n; i-- > 0;) {
+        for (int set : {SET_B, SET_C}) {
+            const int stay = stay_cost(i, set);
+            const int change = 1 + stay_cost(i, 1 - set);
+            // On equal length the current set stays: fewer switches, same bars count.
+            switches[i][set] = change < stay;
+            cost[i][set] = std::min(stay, change);
+        }
+    }
+    // The first token is the leading FNC1, valid in either set; set B wins a tie.
+    int set = stay_cost(0, SET_C) < stay_cost(0, SET_B) ? SET_C : SET_B;
+    std::vector<int> values = {set == SET_C ? START_C : START_B};
+    for (std::size_t i = 0; i < n;) {
+        if (i > 0 && switches[i][set]) {
+            values.push_back(set == SET_B ? CODE_C : CODE_B);
+            set = 1 - set;
+        }
+        if (tokens[i].fnc1) {
+            values.push_back(FNC1);
+            ++i;
+        } else if (set == SET_C) {
+            values.push_back(tokens[i].digit * 10 + tokens[i + 1].digit);
+            i += 2;
+        } else {
+            values.push_back(tokens[i].b_value);
+            ++i;
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+std::vector<int> gs1_128_symbol_values(std::string_view element_string_utf8, Code128CodeSet code_set)
+{
+    const std::vector<Token> tokens = element_string_tokens(element_string_utf8);
+    std::vector<int> values = code_set == Code128CodeSet::automatic ? shortest_values(tokens) : set_b_values(tokens);
     // The start counts once, every later value times its position (leading FNC1 = 1).
-    long long sum = START_B;
+    long long sum = values.front();
     for (std::size_t position = 1; position < values.size(); ++position)
         sum = (sum + static_cast<long long>(values[position]) * static_cast<long long>(position)) % CHECK_MODULUS;
     values.push_back(static_cast<int>(sum));

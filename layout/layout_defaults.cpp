@@ -98,6 +98,8 @@ Json& _ensure_layout_defaults(Json& layout, const RuvoContext& context)
         add(barcode, "target_width" + suffix, 560);
         add(barcode, "target_height" + suffix, 110);
     }
+    add(barcode, "code_set", "B");
+    add(barcode, "whole_modules", false);
 
     _apply_profile_text_defaults(context, layout);
 

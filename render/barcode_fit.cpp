@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zelvor {
@@ -33,6 +34,18 @@ QImage scale_nearest(const QImage& source, int width, int height)
 
 }  // namespace
 
+FittedSymbolPlace fitted_symbol_place(int raster_width, int raster_height, int target_width, int target_height)
+{
+    const double s = std::min(static_cast<double>(target_width) / raster_width,
+                              static_cast<double>(target_height) / raster_height);
+    FittedSymbolPlace place;
+    place.width = static_cast<int>(std::max(1LL, round_half_even(raster_width * s)));
+    place.height = static_cast<int>(std::max(1LL, round_half_even(raster_height * s)));
+    place.left = std::max(0, (target_width - place.width) / 2);
+    place.top = std::max(0, (target_height - place.height) / 2);
+    return place;
+}
+
 QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int target_height)
 {
     if (target_width <= 0 || target_height <= 0)
@@ -45,21 +58,55 @@ QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int tar
     if (raster.isNull() || raster.width() == 0 || raster.height() == 0)
         return box.convertToFormat(QImage::Format_RGB888);
 
-    const double s = std::min(static_cast<double>(target_width) / raster.width(),
-                              static_cast<double>(target_height) / raster.height());
-    const int fitted_w = static_cast<int>(std::max(1LL, round_half_even(raster.width() * s)));
-    const int fitted_h = static_cast<int>(std::max(1LL, round_half_even(raster.height() * s)));
-    const QImage fitted = scale_nearest(raster, fitted_w, fitted_h);
-    const int left = std::max(0, (target_width - fitted_w) / 2);
-    const int top = std::max(0, (target_height - fitted_h) / 2);
-    const int copy_w = std::min(fitted_w, target_width - left);
-    const int copy_h = std::min(fitted_h, target_height - top);
+    const FittedSymbolPlace place = fitted_symbol_place(raster.width(), raster.height(), target_width, target_height);
+    const QImage fitted = scale_nearest(raster, place.width, place.height);
+    const int copy_w = std::min(place.width, target_width - place.left);
+    const int copy_h = std::min(place.height, target_height - place.top);
     for (int y = 0; y < copy_h; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(fitted.constScanLine(y));
-        auto* dst = reinterpret_cast<QRgb*>(box.scanLine(top + y)) + left;
+        auto* dst = reinterpret_cast<QRgb*>(box.scanLine(place.top + y)) + place.left;
         std::copy(src, src + copy_w, dst);
     }
     return box.convertToFormat(QImage::Format_RGB888);
+}
+
+int whole_module_width(int raster_width, int raster_height, int modules, int target_width, int target_height)
+{
+    if (target_width <= 0 || target_height <= 0 || raster_width <= 0 || raster_height <= 0 || modules <= 0 ||
+        raster_width % modules != 0)
+        return 0;
+    return fitted_symbol_place(raster_width, raster_height, target_width, target_height).width / modules;
+}
+
+QImage fit_barcode_whole_modules(const QImage& raster, int modules, int target_width, int target_height)
+{
+    const int module_px = raster.isNull()
+                              ? 0
+                              : whole_module_width(raster.width(), raster.height(), modules, target_width, target_height);
+    if (module_px < 1)
+        return _normalize_barcode_to_box(raster, target_width, target_height);
+
+    const FittedSymbolPlace fitted = fitted_symbol_place(raster.width(), raster.height(), target_width, target_height);
+    const int width = module_px * modules;
+    const int left = std::max(0, (target_width - width) / 2);
+    const int raster_module = raster.width() / modules;
+    const QImage source = raster.convertToFormat(QImage::Format_RGB888);
+
+    QImage box(target_width, target_height, QImage::Format_RGB888);
+    box.fill(Qt::white);
+    uchar* first_row = box.scanLine(fitted.top);
+    const uchar* source_row = source.constScanLine(0);
+    for (int m = 0; m < modules; ++m) {
+        // A module is a bar when its first pixel in the raster is dark.
+        const uchar* pixel = source_row + static_cast<std::ptrdiff_t>(m) * raster_module * 3;
+        if (pixel[0] < 128)
+            std::memset(first_row + static_cast<std::ptrdiff_t>(left + m * module_px) * 3, 0,
+                        static_cast<std::size_t>(module_px) * 3);
+    }
+    const auto row_bytes = static_cast<std::size_t>(target_width) * 3;
+    for (int y = fitted.top + 1; y < fitted.top + fitted.height; ++y)
+        std::memcpy(box.scanLine(y), first_row, row_bytes);
+    return box;
 }
 
 }  // namespace zelvor

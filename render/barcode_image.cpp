@@ -54,9 +54,11 @@ QImage render_code128_image(const std::vector<int>& values, int scale, int bar_h
     return image;
 }
 
-QImage make_gs1_barcode_image(const std::string& element_string, int scale, int bar_height, int quiet_zone_modules)
+QImage make_gs1_barcode_image(const std::string& element_string, int scale, int bar_height, int quiet_zone_modules,
+                              Code128CodeSet code_set)
 {
-    return render_code128_image(gs1_128_symbol_values(element_string), scale, bar_height, quiet_zone_modules);
+    return render_code128_image(gs1_128_symbol_values(element_string, code_set), scale, bar_height,
+                                quiet_zone_modules);
 }
 
 }  // namespace zelvor

@@ -5,6 +5,7 @@
 #include "core/number_readers.h"
 #include "core/rounding.h"
 #include "core/text.h"
+#include "layout/barcode_options.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
@@ -62,20 +63,33 @@ std::optional<double> barcode_index_number(const Json& index)
     return text[0] == '-' ? -magnitude : magnitude;
 }
 
-BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri)
+BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri,
+                      std::string name, int settings_index)
 {
+    const std::vector<int> values = gs1_128_symbol_values(element_string, s.code_set);
     BarcodePayload payload;
-    if (s.index > 0) {
-        const std::vector<int> values = gs1_128_symbol_values(element_string);
-        const qint64 modules = static_cast<qint64>(codes_to_modules(values).size()) + 2LL * s.quiet_zone_modules;
-        const std::string n = std::to_string(s.index);
-        require_raster_within_bounds(modules * s.scale, s.bar_height, "kod kreskowy nr " + n,
-                                     quoted_keys({"barcode.scale_" + n, "barcode.bar_height_" + n,
-                                                  "barcode.quiet_zone_modules_" + n}));
-    }
-    payload.raw = make_gs1_barcode_image(element_string, s.scale, s.bar_height, s.quiet_zone_modules);
+    const std::string n = std::to_string(settings_index);
+    require_raster_within_bounds((static_cast<qint64>(values.size()) * 11 + 2 + 2LL * s.quiet_zone_modules) * s.scale,
+                                 s.bar_height, "kod kreskowy " + name,
+                                 quoted_keys({"barcode.scale_" + n, "barcode.bar_height_" + n,
+                                              "barcode.quiet_zone_modules_" + n}));
+    payload.raw = render_code128_image(values, s.scale, s.bar_height, s.quiet_zone_modules);
     payload.hri = std::move(hri);
+    payload.element_string = element_string;
+    // Every symbol character is 11 modules wide, the stop character 13.
+    payload.modules = static_cast<int>(values.size() - 1) * 11 + 13 + 2 * s.quiet_zone_modules;
+    payload.quiet_zone_modules = s.quiet_zone_modules;
+    payload.whole_modules = s.whole_modules;
+    payload.code_set = s.code_set;
+    payload.name = std::move(name);
+    payload.settings_index = settings_index;
     return payload;
+}
+
+void read_layout_options(const Json& layout, SymbolRasterSettings& s)
+{
+    s.code_set = layout_code_set(layout);
+    s.whole_modules = layout_whole_modules(layout);
 }
 
 }  // namespace
@@ -87,7 +101,7 @@ SymbolRasterSettings layout_raster_settings(const Json& layout, int index)
     s.scale = required_layout_int(barcode, indexed_key("scale", index));
     s.bar_height = required_layout_int(barcode, indexed_key("bar_height", index));
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
-    s.index = index;
+    read_layout_options(layout, s);
     return s;
 }
 
@@ -99,7 +113,7 @@ SymbolRasterSettings print_raster_settings(const Json& layout, int index, double
     s.scale = enlarged(required_layout_double(barcode, indexed_key("scale", index)), scale_multiplier);
     s.bar_height = enlarged(required_layout_double(barcode, indexed_key("bar_height", index)), height_multiplier);
     s.quiet_zone_modules = required_layout_int(barcode, indexed_key("quiet_zone_modules", index));
-    s.index = index;
+    read_layout_options(layout, s);
     return s;
 }
 
@@ -111,11 +125,11 @@ DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& labe
         build_gs1_data_code1(form_value(form, "order"),
                              read_whole_number_field(form_value(form, "qty"), NumberField::qty),
                              form_value(form, "date"));
-    payloads[1] = encode(code1, settings[0], label.code_1_hri);
+    payloads[1] = encode(code1, settings[0], label.code_1_hri, "Kod 1", 1);
     const std::string code2 = build_gs1_data_code2(form_value(form, "ean"), form_value(form, "batch"),
                                                    read_weight_field(form_value(form, "weight")));
-    payloads[2] = encode(code2, settings[1], label.code_2_hri);
-    payloads[3] = encode(build_gs1_data_sscc(label.sscc_raw), settings[2], label.sscc_hri);
+    payloads[2] = encode(code2, settings[1], label.code_2_hri, "Kod 2", 2);
+    payloads[3] = encode(build_gs1_data_sscc(label.sscc_raw), settings[2], label.sscc_hri, "SSCC", 3);
     return payloads;
 }
 
@@ -152,15 +166,62 @@ CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label
     const std::string gtin_text = code_point_count(ean) == 14 ? ean : "0" + trim(ean);
     CustomBarcodePayloads payloads;
     payloads["ruvo_top"] =
-        encode(top, layout_raster_settings(layout, 2), "(02)" + gtin_text + "(37)" + quantity_to_gs1_37(qty));
-    payloads["ruvo_order"] = encode(order_only, layout_raster_settings(layout, 1), "(400)" + trim(order));
+        encode(top, layout_raster_settings(layout, 2), "(02)" + gtin_text + "(37)" + quantity_to_gs1_37(qty),
+               "ruvo_top", 2);
+    payloads["ruvo_order"] = encode(order_only, layout_raster_settings(layout, 1), "(400)" + trim(order), "ruvo_order", 1);
     payloads["ruvo_sscc_batch"] =
-        encode(sscc_batch, layout_raster_settings(layout, 3), "(00)" + label.sscc_raw + "(10)" + trim(serial));
+        encode(sscc_batch, layout_raster_settings(layout, 3), "(00)" + label.sscc_raw + "(10)" + trim(serial),
+               "ruvo_sscc_batch", 3);
     // QImage shares its pixels, so each twin costs no second raster.
     payloads["html_gtin_qty"] = payloads["ruvo_top"];
     payloads["html_order"] = payloads["ruvo_order"];
     payloads["html_sscc_batch"] = payloads["ruvo_sscc_batch"];
     return payloads;
+}
+
+QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height)
+{
+    if (payload.whole_modules)
+        return fit_barcode_whole_modules(payload.raw, payload.modules, target_width, target_height);
+    return _normalize_barcode_to_box(payload.raw, target_width, target_height);
+}
+
+PrintedSymbol describe_fitted_payload(const BarcodePayload& payload, int target_width, int target_height)
+{
+    PrintedSymbol symbol;
+    symbol.name = payload.name;
+    symbol.settings_index = payload.settings_index;
+    symbol.element_string = payload.element_string;
+    symbol.modules = payload.modules;
+    symbol.quiet_zone_modules = payload.quiet_zone_modules;
+    symbol.shortest_encoding = payload.code_set == Code128CodeSet::automatic;
+    symbol.box_width = target_width;
+    symbol.box_height = target_height;
+    const QImage& raw = payload.raw;
+    if (target_width <= 0 || target_height <= 0 || raw.isNull() || payload.modules <= 0) {
+        symbol.symbol_width = raw.width();
+        symbol.symbol_height = raw.height();
+        symbol.module_px = payload.modules > 0 ? static_cast<double>(raw.width()) / payload.modules : 0.0;
+        return symbol;
+    }
+    const FittedSymbolPlace place = fitted_symbol_place(raw.width(), raw.height(), target_width, target_height);
+    symbol.symbol_height = place.height;
+    symbol.fitted_by_height = static_cast<double>(target_height) / raw.height() <
+                              static_cast<double>(target_width) / raw.width();
+    const int whole = payload.whole_modules ? whole_module_width(raw.width(), raw.height(), payload.modules,
+                                                                 target_width, target_height)
+                                            : 0;
+    if (whole > 0) {
+        symbol.whole_modules = true;
+        symbol.module_px = whole;
+        symbol.symbol_width = whole * payload.modules;
+        symbol.symbol_left = std::max(0, (target_width - symbol.symbol_width) / 2);
+    } else {
+        symbol.module_px = static_cast<double>(place.width) / payload.modules;
+        symbol.symbol_width = place.width;
+        symbol.symbol_left = place.left;
+    }
+    return symbol;
 }
 
 const BarcodePayload* select_element_payload(const Json& element, std::string_view profile,

@@ -4,7 +4,9 @@
 // the HRI texts of the default payloads from the label.
 
 #include "core/form_values.h"
+#include "core/code128.h"
 #include "core/gs1_core.h"
+#include "render/draw_items.h"
 #include "storage/json.h"
 
 #include <QImage>
@@ -19,6 +21,13 @@ namespace zelvor {
 struct BarcodePayload {
     QImage raw;       // white background, black bars, Format_RGB888
     std::string hri;  // drawn centred under the symbol
+    std::string element_string;  // what the bars say (ñ for FNC1)
+    int modules = 0;             // modules of the raster, quiet zones included
+    int quiet_zone_modules = 0;
+    bool whole_modules = false;  // the layout's `barcode.whole_modules`
+    Code128CodeSet code_set = Code128CodeSet::b;
+    std::string name;        // "Kod 1", "Kod 2", "SSCC", "ruvo_top", "ruvo_order", "ruvo_sscc_batch"
+    int settings_index = 1;  // whose scale_n, bar_height_n, quiet_zone_modules_n it takes
 };
 
 // Index 1 (Kod 1), 2 (Kod 2), 3 (SSCC).
@@ -30,10 +39,12 @@ struct SymbolRasterSettings {
     int scale = 2;       // module width in pixels
     int bar_height = 90;
     int quiet_zone_modules = 10;
-    int index = 0;  // the n of the `barcode` keys read (for messages); 0 when not from a layout
+    Code128CodeSet code_set = Code128CodeSet::b;  // `barcode.code_set`, for every symbol
+    bool whole_modules = false;                   // `barcode.whole_modules`, for every symbol
 };
 
-// `scale_n`, `bar_height_n` and `quiet_zone_modules_n` of the layout's `barcode`, as they stand.
+// `scale_n`, `bar_height_n` and `quiet_zone_modules_n` of the layout's `barcode`,
+// as they stand, with the layout's `code_set` and `whole_modules`.
 SymbolRasterSettings layout_raster_settings(const Json& layout, int index);
 // The same enlarged for print: max(1, value * multiplier rounded half to even)
 // for module width and bar height; the quiet zone as it stands.
@@ -52,6 +63,13 @@ DefaultBarcodePayloads _build_print_barcode_payloads(const GeneratedLabel& label
 // The six ruvo_/html_ payloads, always at the layout's own settings.
 CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label, const Json& layout,
                                                      const FormValues& form);
+
+// The payload's symbol fitted into a box of target_width x target_height:
+// _normalize_barcode_to_box, or whole pixels per module when the layout asks
+// for them. Print and preview both draw symbols through this.
+QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height);
+// What fit_barcode_payload draws, as a record (role and element fields left empty).
+PrintedSymbol describe_fitted_payload(const BarcodePayload& payload, int target_width, int target_height);
 
 // The payload a barcode element of an elements layout draws, or nullptr: a
 // non-empty profile selects its custom payload, an empty one the default

@@ -33,10 +33,33 @@ struct DrawItem {
     QImage image;
 };
 
+// One symbol as drawn: what it encodes and where its modules lie in its box.
+struct PrintedSymbol {
+    std::string role;           // role of the image item that carries it
+    std::string name;           // "Kod 1", "Kod 2", "SSCC" or the custom payload's name
+    int settings_index = 1;     // the index of its scale_n, bar_height_n, quiet_zone_modules_n
+    std::string element_id;     // id of its barcode element; empty for the fixed blocks
+    bool own_box_width = false;   // the element's `w` sets the box (else target_width_n)
+    bool own_box_height = false;  // the element's `h` sets the box (else target_height_n)
+    std::string element_string;
+    int modules = 0;            // quiet zones included
+    int quiet_zone_modules = 0;
+    bool shortest_encoding = false;
+    bool whole_modules = false;  // drawn at whole pixels per module
+    int box_width = 0;           // pixels, before any quarter turn
+    int box_height = 0;
+    double module_px = 0.0;      // pixels per module (an average when the fit is not whole)
+    int symbol_width = 0;        // quiet zones included
+    int symbol_height = 0;
+    int symbol_left = 0;         // from the box's left edge
+    bool fitted_by_height = false;  // the box's height, not its width, limits the symbol
+};
+
 struct LabelDrawing {
     int width = 0;
     int height = 0;
     std::vector<DrawItem> items;  // in painting order, later items on top
+    std::vector<PrintedSymbol> symbols;  // every symbol drawn, in painting order
 
     // The first item with this role, or nullptr.
     const DrawItem* find(const std::string& role) const;

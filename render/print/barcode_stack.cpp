@@ -110,7 +110,9 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
         const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
         require_raster_within_bounds(box_w, box_h, "pole kodu kreskowego nr " + std::to_string(n),
                                      quoted_keys({key("barcode.target_width", n), key("barcode.target_height", n)}));
-        b.fitted = _normalize_barcode_to_box(payload.raw, box_w, box_h);
+        b.fitted = fit_barcode_payload(payload, box_w, box_h);
+        b.symbol = describe_fitted_payload(payload, box_w, box_h);
+        b.symbol.role = "barcode_" + std::to_string(n);
         b.hri = QString::fromStdString(payload.hri);
         b.hri_font = required_layout_font(layout, key("barcode_hri", n).c_str(),
                                           ps.scale * PRINT_HRI_FONT_MULTIPLIER);
@@ -157,11 +159,13 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
     return stack;
 }
 
-void append_barcode_stack(std::vector<DrawItem>& items, const BarcodeStack& stack, const QColor& hri_color)
+void append_barcode_stack(LabelDrawing& drawing, const BarcodeStack& stack, const QColor& hri_color)
 {
+    std::vector<DrawItem>& items = drawing.items;
     for (const BarcodeBlock& b : stack.blocks) {
         if (!b.shown)
             continue;
+        drawing.symbols.push_back(b.symbol);
         DrawItem symbol;
         symbol.kind = DrawKind::image;
         symbol.role = "barcode_" + std::to_string(b.index);

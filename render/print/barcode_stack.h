@@ -27,6 +27,7 @@ struct BarcodeBlock {
     PrintFont hri_font;
     double hri_width = 0.0;
     int hri_ink_bottom = 0;  // lowest drawn row of the HRI line below hri_y
+    PrintedSymbol symbol;
 };
 
 struct BarcodeStack {
@@ -44,7 +45,7 @@ struct BarcodeStack {
 BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
                                    const PrintScale& ps, int table_bottom);
 
-// Symbol and HRI line of every shown block.
-void append_barcode_stack(std::vector<DrawItem>& items, const BarcodeStack& stack, const QColor& hri_color);
+// Symbol and HRI line of every shown block, and the record of each shown symbol.
+void append_barcode_stack(LabelDrawing& drawing, const BarcodeStack& stack, const QColor& hri_color);
 
 }  // namespace zelvor

@@ -38,6 +38,7 @@ struct ElementInputs {
     DynamicValues values;
     DefaultBarcodePayloads defaults;
     CustomBarcodePayloads customs;
+    std::vector<PrintedSymbol>* symbols;
     mutable ElementRasters rasters;
 };
 
@@ -257,11 +258,18 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     const int rotation = int_field(element, "rotation", 0);
     QImage& fitted = in.rasters.barcodes[std::make_tuple(payload, box_w, box_h, normalize_rotation(rotation))];
     if (fitted.isNull())
-        fitted = _rotate_image_by_quadrants(_normalize_barcode_to_box(payload->raw, box_w, box_h), rotation);
+        fitted = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h), rotation);
     DrawItem symbol;
     symbol.kind = DrawKind::image;
     symbol.role = role;
     symbol.at = QPointF(ex, ey);
+    PrintedSymbol record = describe_fitted_payload(*payload, box_w, box_h);
+    record.role = role;
+    const auto id = element.find("id");
+    record.element_id = id != element.end() && id->is_string() ? id->get<std::string>() : std::string();
+    record.own_box_width = element.contains("w") && !element["w"].is_null();
+    record.own_box_height = element.contains("h") && !element["h"].is_null();
+    in.symbols->push_back(std::move(record));
     symbol.image = fitted;
     const int pasted_w = symbol.image.width();
     const int pasted_h = symbol.image.height();
@@ -318,8 +326,7 @@ LabelDrawing compute_elements_label(const PrintContext& context, const Json& lay
                                                                          context.form),
                      _build_print_barcode_payloads(label, layout, context.form, PRINT_BARCODE_SCALE_MULTIPLIER,
                                                    PRINT_BARCODE_HEIGHT_MULTIPLIER),
-                     _build_custom_barcode_payloads(label, layout, context.form),
-                     {}};
+                     _build_custom_barcode_payloads(label, layout, context.form), &drawing.symbols, {}};
 
     for (std::size_t i = 0; i < elements->size(); ++i) {
         const Json& element = (*elements)[i];

@@ -107,7 +107,7 @@ LabelDrawing compute_classic_label(const PrintContext& context, const Json& layo
                        layout_text(layout, "date_label"), form_text(context, "date"));
 
     const BarcodeStack stack = compute_barcode_stack(label, context.form, layout, ps, t.bottom);
-    append_barcode_stack(items, stack, layout_color(layout, "text_dark"));
+    append_barcode_stack(drawing, stack, layout_color(layout, "text_dark"));
     return drawing;
 }
 
@@ -147,7 +147,7 @@ LabelDrawing compute_sections_label(const PrintContext& context, const Json& lay
                        form_text(context, "ean"), "_2");
 
     const BarcodeStack stack = compute_barcode_stack(label, context.form, layout, ps, t.bottom);
-    append_barcode_stack(items, stack, layout_color(layout, "text_dark"));
+    append_barcode_stack(drawing, stack, layout_color(layout, "text_dark"));
     return drawing;
 }
 

@@ -77,6 +77,32 @@ TEST_F(StartUp, LaterStartWritesOnlyTheTwoProfileFiles)
     EXPECT_EQ(bytes("profiles/ruvo.json"), read_file_bytes(test::fixture_path("store/profile_ruvo.json")));
 }
 
+// A store written before the symbol settings existed gains them once, with the
+// values that draw as before; later starts leave it as it is.
+TEST_F(StartUp, StoreOfAnEarlierBuildGainsTheSymbolSettingsOnce)
+{
+    start_up(paths());
+    Json layouts = Json::parse(bytes("layouts.json"));
+    for (auto& item : layouts.items()) {
+        item.value()["barcode"].erase("code_set");
+        item.value()["barcode"].erase("whole_modules");
+    }
+    test::write_file_bytes(dir_.file("layouts.json"), store_json_text(layouts));
+
+    start_up(paths());
+    const std::string upgraded = bytes("layouts.json");
+    const Json upgraded_layouts = Json::parse(upgraded);
+    for (const auto& item : upgraded_layouts.items()) {
+        SCOPED_TRACE(item.key());
+        if (item.key() == "kelvardin_a5_test")
+            continue;  // a built-in layout no operation completes at start-up
+        EXPECT_EQ(item.value().at("barcode").value("code_set", Json()), "B");
+        EXPECT_EQ(item.value().at("barcode").value("whole_modules", Json()), false);
+    }
+    start_up(paths());
+    EXPECT_EQ(bytes("layouts.json"), upgraded);
+}
+
 TEST_F(StartUp, StoresLostWhileAwayComeBack)
 {
     start_up(paths());

@@ -130,6 +130,56 @@ TEST(Gs1SymbolValues, RefuseCharactersOutsideCodeSetB)
     }
 }
 
+// Known shortest encodings: digit runs of odd and even length, letters before
+// and after them, FNC1 in set B and in set C. On equal length the current code
+// set stays, and set B starts a symbol that set C would start no shorter.
+TEST(Gs1SymbolValues, AutomaticCodeSetGivesTheShortestEncoding)
+{
+    struct Row {
+        int line;
+        const char* element_string;
+        std::vector<int> values;
+        std::size_t modules;
+    };
+    const Row rows[] = {
+        {__LINE__, "00059011112222000011", {105, 102, 0, 5, 90, 11, 11, 22, 22, 0, 0, 11, 21, 106}, 156},
+        {__LINE__, "12", {105, 102, 12, 25, 106}, 57},
+        {__LINE__, "123", {104, 102, 17, 18, 19, 61, 106}, 79},  // C then B for the last digit is no shorter
+        {__LINE__, "12345", {104, 102, 17, 99, 23, 45, 30, 106}, 90},
+        {__LINE__, "1234AB", {105, 102, 12, 34, 100, 33, 34, 72, 106}, 101},
+        {__LINE__, "10AB", {104, 102, 17, 16, 33, 34, 75, 106}, 90},
+        {__LINE__, "AB1234", {104, 102, 33, 34, 99, 12, 34, 4, 106}, 101},
+        {__LINE__, "AB123", {104, 102, 33, 34, 17, 18, 19, 28, 106}, 101},
+        {__LINE__, "AB12345", {104, 102, 33, 34, 17, 99, 23, 45, 51, 106}, 112},
+        {__LINE__, "10ABñ3103001250", {104, 102, 17, 16, 33, 34, 102, 99, 31, 3, 0, 12, 50, 18, 106}, 167},
+        {__LINE__, "10123ñ37", {104, 102, 17, 99, 1, 23, 102, 37, 85, 106}, 112},  // FNC1 inside set C
+        {__LINE__, "1ñ2", {104, 102, 17, 102, 18, 0, 106}, 79},
+        // Not Start C, FNC1, 10, FNC1: that reads as an AIM symbol, not as GS1-128.
+        {__LINE__, "10ñ1234", {104, 102, 17, 16, 102, 99, 12, 34, 59, 106}, 112},
+        {__LINE__, "", {104, 102, 0, 106}, 46},
+        // Kod 1 and Kod 2 of the built-in form values.
+        {__LINE__, "400BA2236104ñ370000136011260313",
+         {104, 102, 20, 16, 16, 34, 33, 18, 99, 23, 61, 4, 102, 37, 0, 0, 13, 60, 11, 26, 3, 13, 77, 106}, 266},
+        {__LINE__, "02059011112222041006ñ3103005275",
+         {105, 102, 2, 5, 90, 11, 11, 22, 22, 4, 10, 6, 102, 31, 3, 0, 52, 75, 71, 106}, 222},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::vector<int> values = gs1_128_symbol_values(row.element_string, Code128CodeSet::automatic);
+        EXPECT_EQ(values, row.values);
+        EXPECT_EQ(codes_to_modules(values).size(), row.modules);
+        EXPECT_LE(values.size(), gs1_128_symbol_values(row.element_string).size());
+    }
+}
+
+TEST(Gs1SymbolValues, AutomaticCodeSetRefusesWhatSetBRefuses)
+{
+    EXPECT_EQ(user_error_message([] { gs1_128_symbol_values("400BAą", Code128CodeSet::automatic); }),
+              "Znak spoza Code128-B: 'ą'");
+    EXPECT_EQ(user_error_message([] { gs1_128_symbol_values("1234\t", Code128CodeSet::automatic); }),
+              "Znak spoza Code128-B: '\\t'");
+}
+
 TEST(CodesToModules, AlternateBarsAndSpacesFromEachEntry)
 {
     EXPECT_EQ(codes_to_modules({START_B}), "11010010000");

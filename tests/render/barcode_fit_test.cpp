@@ -1,7 +1,10 @@
+#include "core/code128.h"
 #include "core/gs1_element_strings.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
 #include "render/render_test_support.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,38 @@ TEST(NormalizeBarcodeToBox, BarsStayPureBlackOnWhiteAndReadBack)
         EXPECT_EQ(symbol.symbology_identifier, "]C1");
         EXPECT_EQ(symbol.text, test::with_group_separators(data));
     }
+}
+
+TEST(WholeModuleFit, LargestWholeModuleWidthCentredWithTheFittedHeight)
+{
+    const std::vector<int> values = gs1_128_symbol_values("10AB");
+    const int modules = static_cast<int>(codes_to_modules(values).size()) + 8;
+    const QImage raster = render_code128_image(values, 3, 60, 4);
+    // 2.5 pixels per module fit across; the fitted symbol is box_w wide and 50 high.
+    const int box_w = 2 * modules + modules / 2, box_h = 90;
+    const FittedSymbolPlace fitted = fitted_symbol_place(raster.width(), raster.height(), box_w, box_h);
+    ASSERT_EQ(fitted.width, box_w);
+    EXPECT_EQ(whole_module_width(raster.width(), raster.height(), modules, box_w, box_h), 2);
+
+    const QImage image = fit_barcode_whole_modules(raster, modules, box_w, box_h);
+    QImage expected(box_w, box_h, QImage::Format_RGB888);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawImage((box_w - 2 * modules) / 2, fitted.top,
+                                  render_code128_image(values, 2, fitted.height, 4));
+    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image, expected);
+}
+
+TEST(WholeModuleFit, FallsBackToTheFittedDrawingBelowOnePixelPerModule)
+{
+    const std::vector<int> values = gs1_128_symbol_values("10AB");
+    const int modules = static_cast<int>(codes_to_modules(values).size()) + 8;
+    const QImage raster = render_code128_image(values, 2, 40, 4);
+    EXPECT_EQ(whole_module_width(raster.width(), raster.height(), modules, modules - 1, 40), 0);
+    EXPECT_EQ(fit_barcode_whole_modules(raster, modules, modules - 1, 40),
+              _normalize_barcode_to_box(raster, modules - 1, 40));
+    // A box with no room returns the raster unchanged, as fitting does.
+    EXPECT_EQ(fit_barcode_whole_modules(raster, modules, 0, 40), raster);
 }
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour)

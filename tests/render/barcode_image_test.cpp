@@ -99,6 +99,35 @@ TEST(BarcodeImage, EveryBuilderReadsBackAtEveryScaleAndQuietZone)
     }
 }
 
+TEST(BarcodeImage, ShortestEncodingReadsBackTheSameData)
+{
+    const Decimal weight = *Decimal::parse("527.5");
+    const std::string element_strings[] = {
+        build_gs1_data_code1("BA2236104", 1360, "13.03.2026"),
+        build_gs1_data_code2("5901111222204", "06", weight),
+        build_gs1_data_code2("05901111222204", "", weight),
+        build_gs1_data_code2("05901111222204", "123", weight),  // FNC1 after an odd digit run
+        build_gs1_data_sscc("059011112222000011"),
+        build_gs1_data_ruvo_top("05901111222204", 1360),
+        build_gs1_data_order_only(" 4500012345 "),
+        build_gs1_data_sscc_batch("059011112222000028", "2026"),
+        build_gs1_data_sscc_batch("059011112222000028", "L7"),
+        build_gs1_data_code1("A-b c/9~", 0, "1/3/2026"),
+        "10ñ" "21" "1ñ" "9912345",  // FNC1 between digits
+        "10abc12345678ñ37" "12",
+    };
+    for (const std::string& element_string : element_strings) {
+        for (int scale = 1; scale <= 2; ++scale) {
+            SCOPED_TRACE(element_string + " scale " + std::to_string(scale));
+            const QImage image = make_gs1_barcode_image(element_string, scale, 40, 10, Code128CodeSet::automatic);
+            const std::size_t modules = codes_to_modules(gs1_128_symbol_values(element_string, Code128CodeSet::automatic)).size();
+            EXPECT_EQ(image.width(), static_cast<int>(modules + 20) * scale);
+            EXPECT_LT(modules, 11 * with_group_separators(element_string).size() + 46);
+            expect_reads_back(image, element_string);
+        }
+    }
+}
+
 TEST(BarcodeImage, EveryPrintableCharacterReadsBack)
 {
     std::string all_printable;

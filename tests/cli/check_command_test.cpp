@@ -1,0 +1,56 @@
+// zelvor-gs1-cli check: the GS1 size check of a recipient's printed symbols.
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvor {
+namespace {
+
+test::CliResult check(const test::TempDataDir& data_dir, const QStringList& options)
+{
+    static const test::TempDataDir runtime_dir;
+    return test::run_cli(QStringList{"--data-dir", data_dir.path(), "check"} + options,
+                         {"XDG_RUNTIME_DIR=" + runtime_dir.path()});
+}
+
+// The printed kelvardin label at 300 dpi: Kod 1 and Kod 2 fill their 1493-pixel
+// boxes with 395 modules, the SSCC fills the 293-pixel height with 274.
+TEST(CheckCommand, KelvardinFiguresAndWarnings)
+{
+    const test::TempDataDir data_dir;
+    const test::CliResult result = check(data_dir, {"--recipient", "Molkerei Kelvardin eG"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "Kod 1: X 0,320 mm (3–4 px), 387 modułów, wysokość kresek 15,7 mm, strefy ciszy 1,3 i 1,3 mm\n"
+              "Uwaga: Kod 1: X-wymiar 0,320 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_1.\n"
+              "Uwaga: Kod 1: wysokość kresek 15,7 mm jest poniżej 31,75 mm; pomoże: bar_height_1, target_height_1.\n"
+              "Uwaga: Kod 1: strefa ciszy 1,3 mm jest poniżej 10X = 3,2 mm; pomoże: quiet_zone_modules_1.\n"
+              "Kod 2: X 0,320 mm (3–4 px), 387 modułów, wysokość kresek 15,7 mm, strefy ciszy 1,3 i 1,3 mm\n"
+              "Uwaga: Kod 2: X-wymiar 0,320 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_2.\n"
+              "Uwaga: Kod 2: wysokość kresek 15,7 mm jest poniżej 31,75 mm; pomoże: bar_height_2, target_height_2.\n"
+              "Uwaga: Kod 2: strefa ciszy 1,3 mm jest poniżej 10X = 3,2 mm; pomoże: quiet_zone_modules_2.\n"
+              "SSCC: X 0,438 mm (5–6 px), 266 modułów, wysokość kresek 24,8 mm, strefy ciszy 4,9 i 5,0 mm\n"
+              "Uwaga: SSCC: X-wymiar 0,438 mm jest poniżej 0,495 mm; pomoże: target_height_3.\n"
+              "Uwaga: SSCC: wysokość kresek 24,8 mm jest poniżej 31,75 mm; pomoże: target_height_3.\n");
+}
+
+TEST(CheckCommand, FieldsChangeTheSymbolsAndWrongCallsPrintTheUsage)
+{
+    const test::TempDataDir data_dir;
+    // A longer order number: Kod 1 grows by 3 characters of 11 modules, so its modules narrow.
+    const test::CliResult longer =
+        check(data_dir, {"--recipient", "Molkerei Kelvardin eG", "--field", "order=BA2236104XYZ"});
+    EXPECT_EQ(longer.exit_code, 0) << longer.err;
+    EXPECT_NE(longer.out.find("Kod 1: X 0,295 mm (3–4 px), 420 modułów"), std::string::npos) << longer.out;
+
+    const test::CliResult missing = check(data_dir, {});
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_NE(missing.err.find("polecenie check wymaga --recipient NAZWA"), std::string::npos);
+    const test::CliResult unknown = check(data_dir, {"--recipient", "Nikt"});
+    EXPECT_EQ(unknown.exit_code, 1);
+}
+
+}  // namespace
+}  // namespace zelvor
