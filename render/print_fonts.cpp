@@ -2,8 +2,8 @@
 
 #include "core/rounding.h"
 #include "core/user_error.h"
+#include "layout/layout_fonts.h"
 #include "render/raster_bounds.h"
-#include "storage/json_text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -150,22 +150,15 @@ PrintFont print_font_from_files(const QStringList& files, int pixel_size, bool b
 
 PrintFont _print_font(const Json& definition, double scale, std::string_view key)
 {
-    if (!definition.is_array() || definition.size() < 2)
+    const std::optional<LayoutFontSpec> spec = read_layout_font(definition, key);
+    if (!spec)
         return print_font_of_size(12, false);
-    if (!definition[1].is_number())
-        throw UserError("Niepoprawny układ etykiety: rozmiar czcionki „" + std::string(key) +
-                        "” musi być liczbą, a jest: " + json_kind_name(definition[1]) + " (" +
-                        definition.dump(-1, ' ', false, Json::error_handler_t::replace) + ").");
-    const double size = definition[1].get<double>() * scale;
+    const double size = spec->size * scale;
     if (size > MAX_FONT_PIXELS + 0.5)
         throw UserError("Niepoprawny układ etykiety: czcionka „" + std::string(key) + "” miałaby " +
                         std::to_string(round_half_even(std::min(size, 1e15))) + " pikseli, a wolno najwyżej " +
                         std::to_string(MAX_FONT_PIXELS) + ". Zmniejsz jej rozmiar.");
-    const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, MAX_FONT_PIXELS));
-    bool bold = false;
-    if (definition.size() >= 3 && definition[2].is_string())
-        bold = QString::fromStdString(definition[2].get<std::string>()).toLower() == "bold";
-    PrintFont font = print_font_of_size(pixels, bold);
+    PrintFont font = print_font_of_size(std::min(layout_font_pixels(spec->size, scale), MAX_FONT_PIXELS), spec->bold);
     font.key = std::string(key);
     return font;
 }

@@ -1,12 +1,12 @@
 #include "storage/json_file.h"
 
 #include "core/user_error.h"
+#include "storage/atomic_file.h"
 #include "storage/file_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string_view>
 #include <utility>
@@ -14,12 +14,6 @@
 namespace zelvor {
 
 namespace {
-
-FileWriteObserver& write_observer()
-{
-    static FileWriteObserver observer;
-    return observer;
-}
 
 std::string quoted(const QString& path)
 {
@@ -144,36 +138,29 @@ Json read_json_file(const QString& path)
 
 void write_file_atomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) +
-                        ": nie można utworzyć pliku tymczasowego w jego katalogu (" + file_error_text(file) + ").");
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file_error_text(file);
-        file.cancelWriting();
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": błąd zapisu (" + reason + ").");
+    try {
+        replace_file_contents(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    } catch (const AtomicFileError& error) {
+        const std::string reason = error.reason().toStdString();
+        switch (error.stage()) {
+        case AtomicFileError::Stage::create:
+            throw UserError("Nie udało się zapisać pliku " + quoted(path) +
+                            ": nie można utworzyć pliku tymczasowego w jego katalogu (" + reason + ").");
+        case AtomicFileError::Stage::write:
+            throw UserError("Nie udało się zapisać pliku " + quoted(path) +
+                            ": błąd zapisu (" + reason + ").");
+        case AtomicFileError::Stage::replace:
+            break;
+        }
+        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": nie można zastąpić starego pliku (" +
+                        reason + ").");
     }
-    if (!file.commit()) {
-        // The last bytes reach the disk only here, so a full disk often shows at this step.
-        const std::string reason = file_error_text(file);
-        const bool replacing = file.error() == QFileDevice::RenameError;
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": " +
-                        (replacing ? "nie można zastąpić starego pliku" : "błąd zapisu") + " (" + reason + ").");
-    }
-    if (write_observer())
-        write_observer()(path);
 }
 
 void write_json_file(const QString& path, const Json& value)
 {
     const std::string text = store_json_text(value);
     write_file_atomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void set_file_write_observer(FileWriteObserver observer)
-{
-    write_observer() = std::move(observer);
 }
 
 }  // namespace zelvor

@@ -3,15 +3,15 @@
 // file next to its part file for as long as it lives, so a later run can tell
 // the part file of a killed run (its lock is stale or missing) from one in progress.
 
+#include "storage/atomic_file.h"
+
 #include <QString>
 
 namespace zelvor {
 
-// "<part>.lock": held by the run that writes "<part>".
-QString part_file_lock_path(const QString& part_path);
-
 // Removes "<target name>.*.part" files beside `target_path` (and their locks)
-// whose run no longer lives; part files of runs in progress stay. Best effort:
+// whose run no longer lives; part files of runs in progress stay, and so do the part files
+// of other targets, stores' among them. Best effort:
 // a file that can't be removed is left for a later run.
 void remove_stale_part_files(const QString& target_path);
 
