@@ -4,6 +4,7 @@
 #include "catalog/builtin_recipients_repair.h"
 #include "catalog/default_layouts.h"
 #include "catalog/profiles.h"
+#include "catalog/startup_checks.h"
 #include "storage/layout_store.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
@@ -16,6 +17,7 @@ AppState start_up(const DataPaths& paths)
     state.paths = paths;
     ensure_layouts_file(paths.layouts_path, DEFAULT_LAYOUTS);
     ensure_recipients_file(paths.recipients_path);
+    check_stores_before_start_up(paths);
     state.layouts = load_layouts(paths.layouts_path, DEFAULT_LAYOUTS);
     _repair_known_template_mappings(state);
     state.active_template_name = _preferred_base_template_name(state);

@@ -14,7 +14,7 @@
 
 namespace zelvor {
 
-void _synchronize_builtin_layouts(AppState& state)
+bool _rebuild_ruvo_layouts(AppState& state)
 {
     const std::string canonical = _preferred_ruvo_template_name(state);
     std::vector<std::string> targets = ruvo_template_names(state);
@@ -43,7 +43,12 @@ void _synchronize_builtin_layouts(AppState& state)
             changed = true;
         }
     }
-    if (changed)
+    return changed;
+}
+
+void _synchronize_builtin_layouts(AppState& state)
+{
+    if (_rebuild_ruvo_layouts(state))
         save_layouts(state.paths.layouts_path, DEFAULT_LAYOUTS, state.layouts);
 }
 

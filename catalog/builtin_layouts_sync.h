@@ -5,7 +5,9 @@
 
 namespace zelvor {
 
-// Writes layouts.json only when a layout was replaced or added.
+// The rebuild in memory only; true when a layout was replaced or added.
+bool _rebuild_ruvo_layouts(AppState& state);
+// The rebuild; writes layouts.json only when a layout was replaced or added.
 void _synchronize_builtin_layouts(AppState& state);
 
 }  // namespace zelvor

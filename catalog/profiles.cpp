@@ -37,17 +37,20 @@ std::map<std::string, std::size_t> index_by_name(const Json& recipients)
     return index;
 }
 
-bool is_profile_file_name(const QString& name)
-{
-    return name.endsWith(QStringLiteral(".json"), PATHS_IGNORE_CASE ? Qt::CaseInsensitive : Qt::CaseSensitive);
-}
-
 std::string payload_key(const QString& file_name)
 {
     return lower_text(file_stem_of(file_name.toStdString()));
 }
 
 }  // namespace
+
+bool is_profile_file_name(const QString& name)
+{
+    const QString suffix = QStringLiteral(".json");
+    // A bare ".json" has no name before the suffix; hidden names count like any other.
+    return name.size() > suffix.size() &&
+           name.endsWith(suffix, PATHS_IGNORE_CASE ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
 
 QString _profiles_dir(const AppState& state)
 {
@@ -87,7 +90,7 @@ ProfilePayloads _load_profile_payloads(const AppState& state)
     for (const QString& folder : _profile_dirs(state)) {
         const QDir dir(folder);
         QStringList names;
-        for (const QString& name : dir.entryList(QDir::Files))
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
             if (is_profile_file_name(name))
                 names.push_back(name);
         for (const QString& name : sorted_profile_file_names(names)) {

@@ -29,6 +29,10 @@ void _export_builtin_profiles_if_missing(AppState& state);
 // Export, read, merge into both stores; writes each store that changed.
 void _synchronize_profiles_from_files(AppState& state);
 
+// Whether the merge reads a file of this name: it ends in ".json" (letter case
+// ignored on Windows only) and has a name before that; hidden names count.
+bool is_profile_file_name(const QString& name);
+
 // The order in which a folder's files are read: by file name, as the platform
 // compares paths (letter case ignored on Windows only).
 QStringList sorted_profile_file_names(QStringList names);

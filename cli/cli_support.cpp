@@ -1,8 +1,8 @@
 #include "cli/cli_support.h"
 
 #include "core/user_error.h"
-#include "storage/form_state.h"
 #include "storage/atomic_file.h"
+#include "storage/form_state.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
@@ -92,7 +92,7 @@ void write_png_file(const QImage& image, const QString& path)
         file.check_device();
         file.commit();
     } catch (const AtomicFileError& error) {
-        throw UserError("Nie można zapisać pliku „" + shown + "”: " + error.reason().toStdString());
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + error.reason().toStdString() + ".");
     }
 }
 

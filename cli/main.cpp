@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -94,6 +95,9 @@ int main(int argc, char** argv)
         return 2;
     } catch (const UserError& error) {
         write_stderr(std::string(error.what()) + "\n");
+        return 1;
+    } catch (const std::bad_alloc&) {
+        write_stderr("Zabrakło pamięci operacyjnej; polecenie przerwano.\n");
         return 1;
     } catch (const std::exception& error) {
         write_stderr(std::string("Błąd: ") + error.what() + "\n");

@@ -2,6 +2,7 @@
 
 #include "core/rounding.h"
 #include "core/user_error.h"
+#include "storage/json_text.h"
 
 #include <QString>
 
@@ -17,12 +18,17 @@ Json layout_font(int size, const char* style)
     return definition;
 }
 
-std::optional<LayoutFontSpec> read_layout_font(const Json& definition)
+std::optional<LayoutFontSpec> read_layout_font(const Json& definition, std::string_view key)
 {
     if (!definition.is_array() || definition.size() < 2)
         return std::nullopt;
-    if (!definition[1].is_number())
-        throw UserError("Rozmiar czcionki w układzie musi być liczbą: " + definition.dump());
+    if (!definition[1].is_number()) {
+        if (key.empty())
+            throw UserError("Rozmiar czcionki w układzie musi być liczbą: " + definition.dump());
+        throw UserError("Niepoprawny układ etykiety: rozmiar czcionki „" + std::string(key) +
+                        "” musi być liczbą, a jest: " + json_kind_name(definition[1]) + " (" +
+                        definition.dump(-1, ' ', false, Json::error_handler_t::replace) + ").");
+    }
     LayoutFontSpec spec;
     if (definition[0].is_string())
         spec.family = definition[0].get<std::string>();

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zelvor {
 
@@ -25,8 +26,9 @@ struct LayoutFontSpec {
 
 // What a definition says; nullopt for anything but an array of at least two
 // items (renderers then use their fixed fallback). UserError for a size that
-// is not a number.
-std::optional<LayoutFontSpec> read_layout_font(const Json& definition);
+// is not a number; it names the layout setting `key` (e.g. "fonts.table_value")
+// when one is given.
+std::optional<LayoutFontSpec> read_layout_font(const Json& definition, std::string_view key = {});
 
 // The pixel size of `size` layout units at a scale: max(1, size * scale rounded
 // half to even).

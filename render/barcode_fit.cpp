@@ -1,5 +1,7 @@
 #include "render/barcode_fit.h"
 
+#include "core/user_error.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,6 +51,9 @@ QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int tar
     if (target_width <= 0 || target_height <= 0)
         return raster;
     QImage box(target_width, target_height, QImage::Format_RGB32);
+    if (box.isNull())  // the allocation failed: copying into it would crash
+        throw UserError("Za mało pamięci na pole kodu kreskowego " + std::to_string(target_width) + " × " +
+                        std::to_string(target_height) + " pikseli.");
     box.fill(Qt::white);
     if (raster.isNull() || raster.width() == 0 || raster.height() == 0)
         return box.convertToFormat(QImage::Format_RGB888);

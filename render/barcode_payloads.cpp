@@ -1,17 +1,21 @@
 #include "render/barcode_payloads.h"
 
-#include "core/rounding.h"
+#include "core/code128.h"
 #include "core/gs1_core.h"
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "layout/barcode_options.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
+#include "render/raster_bounds.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace zelvor {
 
@@ -33,11 +37,35 @@ int enlarged(double value, double multiplier)
     return static_cast<int>(std::clamp<long long>(rounded, 1, 1000000));
 }
 
+// A number, or a text of digits as hand-edited profiles write it ("2"), which
+// reads as that number here as in the ruvo context.
+std::optional<double> barcode_index_number(const Json& index)
+{
+    if (index.is_number())
+        return index.get<double>();
+    if (!index.is_string())
+        return std::nullopt;
+    const std::string text = trim(index.get_ref<const std::string&>());
+    const std::size_t first = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (first >= text.size() || text.size() > 18)
+        return std::nullopt;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const double magnitude = static_cast<double>(std::stoll(text.substr(first)));
+    return text[0] == '-' ? -magnitude : magnitude;
+}
+
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri,
                       std::string name, int settings_index)
 {
     const std::vector<int> values = gs1_128_symbol_values(element_string, s.code_set);
     BarcodePayload payload;
+    const std::string n = std::to_string(settings_index);
+    require_raster_within_bounds((static_cast<qint64>(values.size()) * 11 + 2 + 2LL * s.quiet_zone_modules) * s.scale,
+                                 s.bar_height, "kod kreskowy " + name,
+                                 quoted_keys({"barcode.scale_" + n, "barcode.bar_height_" + n,
+                                              "barcode.quiet_zone_modules_" + n}));
     payload.raw = render_code128_image(values, s.scale, s.bar_height, s.quiet_zone_modules);
     payload.hri = std::move(hri);
     payload.element_string = element_string;
@@ -201,9 +229,12 @@ const BarcodePayload* select_element_payload(const Json& element, std::string_vi
         return found == customs.end() ? nullptr : &found->second;
     }
     const auto index = element.find("barcode_index");
-    if (index == element.end() || !index->is_number())
+    if (index == element.end())
         return nullptr;
-    const double value = index->get<double>();
+    const std::optional<double> number = barcode_index_number(*index);
+    if (!number)
+        return nullptr;
+    const double value = *number;
     for (int n = 1; n <= 3; ++n) {
         if (value == n) {
             const auto found = defaults.find(n);

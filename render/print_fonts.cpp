@@ -1,6 +1,9 @@
 #include "render/print_fonts.h"
 
+#include "core/rounding.h"
+#include "core/user_error.h"
 #include "layout/layout_fonts.h"
+#include "render/raster_bounds.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -107,12 +110,30 @@ QString loaded_font_family(const QStringList& files)
     return family;
 }
 
+QString builtin_font_family()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(BUILTIN_FONT_RESOURCE));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
 PrintFont print_font_of_size(int pixel_size, bool bold)
+{
+    return print_font_from_files(bold ? PRINT_BOLD_FONT_FILES : PRINT_REGULAR_FONT_FILES, pixel_size, bold);
+}
+
+PrintFont print_font_from_files(const QStringList& files, int pixel_size, bool bold)
 {
     PrintFont result;
     result.pixel_size = std::max(1, pixel_size);
     result.bold = bold;
-    const QString family = loaded_font_family(bold ? PRINT_BOLD_FONT_FILES : PRINT_REGULAR_FONT_FILES);
+    QString family = loaded_font_family(files);
+    // Without it a machine lacking every font file prints rows of empty boxes.
+    if (family.isEmpty())
+        family = builtin_font_family();
     QFont font;
     if (!family.isEmpty())
         font = QFont(family);
@@ -127,12 +148,19 @@ PrintFont print_font_of_size(int pixel_size, bool bold)
     return result;
 }
 
-PrintFont _print_font(const Json& definition, double scale)
+PrintFont _print_font(const Json& definition, double scale, std::string_view key)
 {
-    const std::optional<LayoutFontSpec> spec = read_layout_font(definition);
+    const std::optional<LayoutFontSpec> spec = read_layout_font(definition, key);
     if (!spec)
         return print_font_of_size(12, false);
-    return print_font_of_size(layout_font_pixels(spec->size, scale), spec->bold);
+    const double size = spec->size * scale;
+    if (size > MAX_FONT_PIXELS + 0.5)
+        throw UserError("Niepoprawny układ etykiety: czcionka „" + std::string(key) + "” miałaby " +
+                        std::to_string(round_half_even(std::min(size, 1e15))) + " pikseli, a wolno najwyżej " +
+                        std::to_string(MAX_FONT_PIXELS) + ". Zmniejsz jej rozmiar.");
+    PrintFont font = print_font_of_size(std::min(layout_font_pixels(spec->size, scale), MAX_FONT_PIXELS), spec->bold);
+    font.key = std::string(key);
+    return font;
 }
 
 }  // namespace zelvor

@@ -1,6 +1,7 @@
 #include "render/text_drawing.h"
 
 #include "render/quarter_turns.h"
+#include "render/raster_bounds.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,9 +79,12 @@ TextLineMeasure measure_text_line(const PrintFont& font, const QString& line)
     if (line.isEmpty())
         return measure;
     const int pad = font.pixel_size + 4;
-    const int w = static_cast<int>(std::ceil(measure.advance)) + 2 * pad;
-    const int h = static_cast<int>(std::ceil(metrics.height())) + 2 * pad;
-    QImage scratch(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    const qint64 w = static_cast<qint64>(std::ceil(std::min(measure.advance, 1e12))) + 2 * pad;
+    const qint64 h = static_cast<qint64>(std::ceil(metrics.height())) + 2 * pad;
+    require_raster_within_bounds(w, h, "tekst „" + line.left(40).toStdString() + (line.size() > 40 ? "…" : "") + "”",
+                                 font.key.empty() ? "ten tekst" : quoted_keys({font.key}) + " lub ten tekst");
+    QImage scratch(static_cast<int>(std::max<qint64>(1, w)), static_cast<int>(std::max<qint64>(1, h)),
+                   QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     {
         QPainter painter(&scratch);

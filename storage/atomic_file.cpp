@@ -1,7 +1,9 @@
 #include "storage/atomic_file.h"
 
+#include "storage/file_errors.h"
 #include "storage/file_replaced_hook.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -45,29 +47,64 @@ void sync_folder(const QString& path)
 }
 #endif
 
+QString polish(const std::string& reason)
+{
+    return QString::fromStdString(reason);
+}
+
+// Why a lock file could not be taken; QLockFile keeps no error number.
+QString lock_failure_text(QLockFile::LockError error, const QString& target_path)
+{
+    if (error == QLockFile::PermissionError)
+        return "brak uprawnień do zapisu w katalogu";
+    if (!QFileInfo(target_path).absoluteDir().exists())
+        return "katalog nie istnieje";
+    return "nie można utworzyć pliku blokady";
+}
+
 }  // namespace
+
+QString part_file_lock_path(const QString& part_path)
+{
+    return part_path + ".lock";
+}
 
 AtomicFileError::AtomicFileError(Stage stage, const QString& reason, bool target_in_use)
     : std::runtime_error(reason.toStdString()), stage_(stage), reason_(reason), target_in_use_(target_in_use)
 {
 }
 
-AtomicFile::AtomicFile(const QString& target_path)
+AtomicFile::AtomicFile(const QString& target_path, PartLock part_lock)
     : target_path_(QFileInfo(target_path).absoluteFilePath())
 {
     // Same folder, so that the final rename never crosses file systems.
     for (int attempt = 0;; ++attempt) {
         const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
         file_.setFileName(target_path_ + "." + suffix + ".part");
+        if (part_lock == PartLock::held) {
+            // The lock comes first: a locked part file without a live lock was left by a killed run.
+            lock_ = std::make_unique<QLockFile>(part_file_lock_path(file_.fileName()));
+            lock_->setStaleLockTime(0);
+            if (!lock_->tryLock(0)) {
+                const QLockFile::LockError error = lock_->error();
+                lock_.reset();
+                // Only a name taken by another run is worth another try.
+                if (error == QLockFile::LockFailedError && attempt < 16)
+                    continue;
+                throw AtomicFileError(AtomicFileError::Stage::create, lock_failure_text(error, target_path_));
+            }
+        }
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             // A replaced file keeps who may read it.
             if (QFileInfo::exists(target_path_))
                 file_.setPermissions(QFileInfo(target_path_).permissions());
             return;
         }
+        const QString reason = polish(file_error_text(file_));
+        lock_.reset();
         // Only a name taken by another run is worth another try.
         if (!QFileInfo::exists(file_.fileName()) || attempt >= 16)
-            throw AtomicFileError(AtomicFileError::Stage::create, file_.errorString());
+            throw AtomicFileError(AtomicFileError::Stage::create, reason);
     }
 }
 
@@ -83,6 +120,7 @@ void AtomicFile::discard()
         return;
     file_.close();
     QFile::remove(file_.fileName());
+    lock_.reset();  // unlocks and removes the lock file, after the part file is gone
 }
 
 void AtomicFile::fail(AtomicFileError::Stage stage, const QString& reason, bool target_in_use)
@@ -96,7 +134,7 @@ void AtomicFile::write(const char* data, std::size_t size)
     while (size > 0) {
         const qint64 written = file_.write(data, static_cast<qint64>(size));
         if (written <= 0)
-            fail(AtomicFileError::Stage::write, file_.errorString());
+            fail(AtomicFileError::Stage::write, polish(file_error_text(file_)));
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -105,18 +143,24 @@ void AtomicFile::write(const char* data, std::size_t size)
 void AtomicFile::check_device()
 {
     if (file_.error() != QFileDevice::NoError)
-        fail(AtomicFileError::Stage::write, file_.errorString());
+        fail(AtomicFileError::Stage::write, polish(file_error_text(file_)));
 }
 
 void AtomicFile::commit()
 {
     if (!file_.flush())
-        fail(AtomicFileError::Stage::write, file_.errorString());
-    if (!sync_to_disk(file_))
-        fail(AtomicFileError::Stage::write, qt_error_string());
+        fail(AtomicFileError::Stage::write, polish(file_error_text(file_)));
+    if (!sync_to_disk(file_)) {
+#ifdef _WIN32
+        fail(AtomicFileError::Stage::write,
+             "nie można zapisać danych na dysk (błąd systemu nr " + QString::number(GetLastError()) + ")");
+#else
+        fail(AtomicFileError::Stage::write, polish(system_error_text(errno)));
+#endif
+    }
     file_.close();
     if (file_.error() != QFileDevice::NoError)
-        fail(AtomicFileError::Stage::write, file_.errorString());
+        fail(AtomicFileError::Stage::write, polish(file_error_text(file_)));
 
     const QString part = file_.fileName();
 #ifdef _WIN32
@@ -125,17 +169,18 @@ void AtomicFile::commit()
         const DWORD code = GetLastError();
         const bool in_use =
             code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
-        fail(AtomicFileError::Stage::replace, qt_error_string(static_cast<int>(code)), in_use);
+        fail(AtomicFileError::Stage::replace, "błąd systemu nr " + QString::number(code), in_use);
     }
 #else
     // rename(2) replaces the target in one step: readers see the old file or the new one.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target_path_).constData()) != 0) {
         const int code = errno;
-        fail(AtomicFileError::Stage::replace, qt_error_string(code));
+        fail(AtomicFileError::Stage::replace, polish(system_error_text(code)));
     }
     sync_folder(target_path_);
 #endif
     committed_ = true;
+    lock_.reset();
     file_replaced(target_path_);
 }
 

@@ -8,9 +8,11 @@
 // folder that holds the renamed entry. Here a failed sync is a failed write.
 
 #include <QFile>
+#include <QLockFile>
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 
 namespace zelvor {
@@ -22,7 +24,7 @@ public:
     AtomicFileError(Stage stage, const QString& reason, bool target_in_use = false);
 
     Stage stage() const { return stage_; }
-    // The system's reason, as the operator can read it.
+    // The system's reason in Polish ("brak miejsca na dysku"), as the operator reads it.
     const QString& reason() const { return reason_; }
     // The target is held open by another program (Windows refuses to replace it).
     bool target_in_use() const { return target_in_use_; }
@@ -33,10 +35,16 @@ private:
     bool target_in_use_;
 };
 
+// "<part>.lock": held by the run that writes "<part>" when it asked for a locked part file.
+QString part_file_lock_path(const QString& part_path);
+
 class AtomicFile {
 public:
-    // Creates a new, uniquely named part file beside `target_path`.
-    explicit AtomicFile(const QString& target_path);
+    enum class PartLock { none, held };
+    // Creates a new, uniquely named part file beside `target_path`. With PartLock::held
+    // a lock file is taken first and held while the part file exists, so that another
+    // run can tell the part file of a killed run from one in progress.
+    explicit AtomicFile(const QString& target_path, PartLock part_lock = PartLock::none);
     // Removes the part file unless commit() succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -60,6 +68,7 @@ private:
 
     QString target_path_;
     QFile file_;
+    std::unique_ptr<QLockFile> lock_;
     bool committed_ = false;
 };
 

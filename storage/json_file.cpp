@@ -2,6 +2,7 @@
 
 #include "core/user_error.h"
 #include "storage/atomic_file.h"
+#include "storage/file_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,24 @@ std::string quoted(const QString& path)
     return "„" + display_path(path).toStdString() + "”";
 }
 
-std::string why_unreadable(const QString& path, const QFile& file)
+std::string megabytes(qint64 bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+// Why `path` is not read before it is opened: a FIFO or a device would block or never end.
+std::string why_not_a_readable_file(const QString& path, qint64 max_bytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return "plik nie istnieje";
     if (info.isDir())
         return "to jest katalog, a nie plik";
-    if (!info.isReadable())
-        return "brak uprawnień do odczytu";
-    return "błąd odczytu (" + file.errorString().toStdString() + ")";
+    if (!info.isFile())
+        return "to nie jest zwykły plik (np. potok albo urządzenie)";
+    if (info.size() > max_bytes)
+        return "plik jest za duży (ponad " + megabytes(max_bytes) + ")";
+    return {};
 }
 
 // Line and column (both from 1, the column in characters) of a byte offset.
@@ -48,6 +57,9 @@ std::pair<int, int> line_and_column(const QByteArray& bytes, std::size_t offset)
     }
     return {line, column};
 }
+
+// Raised inside the parser when arrays and objects nest deeper than MAX_JSON_DEPTH.
+struct NestedTooDeep {};
 
 bool only_blanks(const QByteArray& bytes)
 {
@@ -69,15 +81,22 @@ std::string store_json_text(const Json& value)
     return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-QByteArray read_file_bytes_or_throw(const QString& path)
+QByteArray read_file_bytes_or_throw(const QString& path, qint64 max_bytes)
 {
+    const std::string failed = "Nie można odczytać pliku " + quoted(path) + ": ";
+    if (const std::string why = why_not_a_readable_file(path, max_bytes); !why.empty())
+        throw UserError(failed + why + ".");
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw UserError("Nie można odczytać pliku " + quoted(path) + ": " + why_unreadable(path, file) + ".");
-    QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) {
+        const std::string why = file_error_text(file);
+        throw UserError(failed + (QFileInfo(path).isReadable() ? why : "brak uprawnień do odczytu") + ".");
+    }
+    // At most one byte more than allowed: a file that grows while it is read is still refused.
+    QByteArray bytes = file.read(max_bytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw UserError("Nie można odczytać pliku " + quoted(path) + ": błąd odczytu (" +
-                        file.errorString().toStdString() + ").");
+        throw UserError(failed + "błąd odczytu (" + file_error_text(file) + ").");
+    if (bytes.size() > max_bytes)
+        throw UserError(failed + "plik jest za duży (ponad " + megabytes(max_bytes) + ").");
     return bytes;
 }
 
@@ -86,7 +105,18 @@ Json parse_json_bytes(const QByteArray& bytes, const QString& path)
     if (only_blanks(bytes))
         throw UserError("Plik " + quoted(path) + " nie zawiera poprawnego JSON: plik jest pusty.");
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        // Everything that walks a value later (copies, comparisons, writing) recurses
+        // once per level, so the depth is bounded where values come in.
+        const Json::parser_callback_t depth_guard = [](int depth, Json::parse_event_t event, Json&) {
+            if (depth >= MAX_JSON_DEPTH &&
+                (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+                throw NestedTooDeep{};
+            return true;
+        };
+        return Json::parse(bytes.begin(), bytes.end(), depth_guard);
+    } catch (const NestedTooDeep&) {
+        throw UserError("Plik " + quoted(path) + " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone " +
+                        "głębiej niż " + std::to_string(MAX_JSON_DEPTH) + " poziomów.");
     } catch (const Json::parse_error& error) {
         // error.byte counts from 1 and points at the character that broke the parse.
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
@@ -118,7 +148,7 @@ void write_file_atomically(const QString& path, const QByteArray& bytes)
                             ": nie można utworzyć pliku tymczasowego w jego katalogu (" + reason + ").");
         case AtomicFileError::Stage::write:
             throw UserError("Nie udało się zapisać pliku " + quoted(path) +
-                            ": błąd zapisu, np. brak miejsca na dysku (" + reason + ").");
+                            ": błąd zapisu (" + reason + ").");
         case AtomicFileError::Stage::replace:
             break;
         }

@@ -13,16 +13,24 @@
 
 namespace zelvor {
 
+// Arrays and objects nested deeper than this make a file unreadable.
+inline constexpr int MAX_JSON_DEPTH = 100;
+
 // The exact text of a stored JSON file.
 std::string store_json_text(const Json& value);
 
 // Parses the whole file; UserError naming the file and what is wrong when it
-// can't be read or isn't valid JSON.
+// can't be read, isn't valid JSON or nests deeper than MAX_JSON_DEPTH.
 Json read_json_file(const QString& path);
 // The same for bytes already read from `path` (named in the message).
 Json parse_json_bytes(const QByteArray& bytes, const QString& path);
-// The file's bytes; UserError naming the file when it can't be read.
-QByteArray read_file_bytes_or_throw(const QString& path);
+// Stores and profile files larger than this are not read.
+inline constexpr qint64 MAX_STORE_FILE_BYTES = 64LL * 1024 * 1024;
+
+// The bytes of a regular file of at most `max_bytes`; UserError naming the file
+// when it can't be read, is larger, or is no regular file (a FIFO or a device
+// is never opened).
+QByteArray read_file_bytes_or_throw(const QString& path, qint64 max_bytes = MAX_STORE_FILE_BYTES);
 
 // Writes `value` as the whole file; UserError naming the file when it fails.
 void write_json_file(const QString& path, const Json& value);

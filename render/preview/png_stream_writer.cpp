@@ -1,6 +1,9 @@
 #include "render/preview/png_stream_writer.h"
 
 #include "core/user_error.h"
+#include "storage/file_errors.h"
+
+#include <QFileDevice>
 
 #include <array>
 #include <cstring>
@@ -50,8 +53,12 @@ PngStreamWriter::~PngStreamWriter()
 
 void PngStreamWriter::check_device(bool ok)
 {
-    if (!ok)
-        throw UserError("Nie można zapisać obrazu PNG: " + out_.errorString().toStdString());
+    if (!ok) {
+        // A file says why in Polish; any other device only has its own text.
+        const auto* file = qobject_cast<const QFileDevice*>(&out_);
+        throw UserError("Nie można zapisać obrazu PNG: " +
+                        (file != nullptr ? file_error_text(*file) : out_.errorString().toStdString()) + ".");
+    }
 }
 
 void PngStreamWriter::write_chunk(const char type[4], const unsigned char* data, std::size_t size)

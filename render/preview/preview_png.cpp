@@ -3,9 +3,10 @@
 #include "core/user_error.h"
 #include "render/preview/preview_paint.h"
 #include "render/preview/png_stream_writer.h"
+#include "storage/atomic_file.h"
 
+#include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -89,14 +90,17 @@ void write_preview_png(const PreviewSource& source, const std::vector<GeneratedL
 {
     PreviewPages pages(source, labels, canvas_width);
     const PreviewBand band = preview_band(pages.geometry(), page_range);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError("Nie można zapisać pliku „" + path.toStdString() + "”: " + file.errorString().toStdString());
-    PngStreamWriter png(file, pages.geometry().canvas_width, band.bottom - band.top);
-    paint_preview_band(pages, band, [&](const QImage& strip) { png.write_rows(strip); });
-    png.finish();
-    if (!file.commit())
-        throw UserError("Nie można zapisać pliku „" + path.toStdString() + "”: " + file.errorString().toStdString());
+    const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
+    try {
+        AtomicFile file(path);
+        PngStreamWriter png(file.device(), pages.geometry().canvas_width, band.bottom - band.top);
+        paint_preview_band(pages, band, [&](const QImage& strip) { png.write_rows(strip); });
+        png.finish();
+        file.check_device();
+        file.commit();
+    } catch (const AtomicFileError& error) {
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + error.reason().toStdString() + ".");
+    }
 }
 
 }  // namespace zelvor

@@ -1,11 +1,13 @@
 #include "render/print/barcode_stack.h"
 
 #include "core/rounding.h"
+#include "core/user_error.h"
 #include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
 #include "render/print/label_renderer.h"
+#include "render/raster_bounds.h"
 #include "render/text_drawing.h"
 
 #include <algorithm>
@@ -66,6 +68,28 @@ std::array<int, 2> gap_cuts(const BarcodeStack& stack, const std::array<int, 2>&
     return deepest;
 }
 
+constexpr const char* SYMBOL_NAMES[3] = {"Kod 1", "Kod 2", "SSCC"};
+
+// A label whose HRI line is cut or lost is a wrong label: it fails instead.
+void require_whole_hri_lines(const BarcodeStack& stack, const std::array<int, 2>& cuts, int image_height)
+{
+    const int raise[3] = {0, cuts[0], cuts[0] + cuts[1]};
+    for (int i = 0; i < 3; ++i) {
+        const BarcodeBlock& b = stack.blocks[static_cast<std::size_t>(i)];
+        if (!b.shown || b.hri_ink_bottom == 0)
+            continue;
+        const int overflow = b.hri_y - raise[i] + b.hri_ink_bottom - image_height;
+        if (overflow <= 0)
+            continue;
+        const std::string n = std::to_string(i + 1);
+        throw UserError("Linia HRI kodu " + std::string(SYMBOL_NAMES[i]) + " nie mieści się na etykiecie " +
+                        "(brakuje " + std::to_string(overflow) + " pikseli, także bez odstępów między kodami). " +
+                        "Zmniejsz w układzie „barcode.target_height_" + n + "”, „barcode.hri_gap_" + n +
+                        "”, „barcode.hri_offset_y_" + n + "”, „barcode.offset_y_" + n +
+                        "” lub „barcode.start_gap_top” albo czcionkę „fonts.barcode_hri_" + n + "”.");
+    }
+}
+
 }  // namespace
 
 BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
@@ -84,6 +108,8 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
         const BarcodePayload& payload = payloads.at(n);
         const int box_w = ps.S(layout_double_or(barcode, key("target_width", n), 560));
         const int box_h = ps.S(layout_double_or(barcode, key("target_height", n), 110));
+        require_raster_within_bounds(box_w, box_h, "pole kodu kreskowego nr " + std::to_string(n),
+                                     quoted_keys({key("barcode.target_width", n), key("barcode.target_height", n)}));
         b.fitted = fit_barcode_payload(payload, box_w, box_h);
         b.symbol = describe_fitted_payload(payload, box_w, box_h);
         b.symbol.role = "barcode_" + std::to_string(n);
@@ -111,9 +137,19 @@ BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues
                   ps.S(required_layout_double(barcode, key("hri_offset_y", n)));
     }
 
-    const std::array<int, 2> floors = {ps.S(required_layout_double(barcode, "gap_after_1")),
-                                       ps.S(required_layout_double(barcode, "gap_after_2"))};
+    // A gap may shrink to nothing, but never so far that the next symbol's white
+    // box would be pasted over the HRI line above it.
+    std::array<int, 2> floors{};
+    for (std::size_t g = 0; g < 2; ++g) {
+        const BarcodeBlock& above = stack.blocks[g];
+        const BarcodeBlock& below = stack.blocks[g + 1];
+        const int room = above.shown && below.shown && above.hri_ink_bottom != 0
+                             ? below.top - (above.hri_y + above.hri_ink_bottom)
+                             : stack.formula_gaps[g];
+        floors[g] = stack.formula_gaps[g] - std::clamp(room, 0, stack.formula_gaps[g]);
+    }
     const std::array<int, 2> cuts = gap_cuts(stack, floors, ps.height, ps.height - ps.S(4));
+    require_whole_hri_lines(stack, cuts, ps.height);
     stack.gaps = {stack.formula_gaps[0] - cuts[0], stack.formula_gaps[1] - cuts[1]};
     const int raise[3] = {0, cuts[0], cuts[0] + cuts[1]};
     for (int i = 0; i < 3; ++i) {

@@ -40,7 +40,8 @@ struct BarcodeStack {
 // All three payloads are built (hidden blocks too); a hidden block keeps its
 // place. When the lowest shown HRI line would not end inside the image, both
 // gaps shrink equally, just enough that it ends at least S(4) above the bottom
-// edge, never below S(gap_after_n).
+// edge, down to no gap at all (but never over the HRI line above). UserError
+// naming the symbol and its settings when a shown HRI line still does not fit.
 BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
                                    const PrintScale& ps, int table_bottom);
 

@@ -6,20 +6,30 @@
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
 #include "render/lanczos.h"
+#include "render/image_file.h"
 #include "render/layout_images.h"
 #include "render/print/label_head.h"
 #include "render/print/label_renderer.h"
 #include "render/quarter_turns.h"
+#include "render/raster_bounds.h"
 #include "render/text_drawing.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace zelvor {
 
 namespace {
+
+// One label's rasters, made once for all elements that ask for the same one:
+// a layout of thousands of elements costs time and memory for its distinct rasters only.
+struct ElementRasters {
+    std::map<std::tuple<const BarcodePayload*, int, int, int>, QImage> barcodes;  // payload, box, rotation
+    std::map<std::tuple<int, int, int>, QImage> pictures;                         // box, rotation
+    std::map<std::tuple<QString, QRgb, QString, int, bool, int>, QImage> turned_texts;
+};
 
 struct ElementInputs {
     const PrintContext& context;
@@ -29,7 +39,14 @@ struct ElementInputs {
     DefaultBarcodePayloads defaults;
     CustomBarcodePayloads customs;
     std::vector<PrintedSymbol>* symbols;
+    mutable ElementRasters rasters;
 };
+
+// What a message calls the element of `role`.
+std::string element_name(const std::string& role)
+{
+    return "element „" + role.substr(role.find_first_of(":#") + 1) + "”";
+}
 
 std::string element_role(const Json& element, std::size_t position)
 {
@@ -76,7 +93,7 @@ PrintFont element_font(const Json& element, const Json& layout, double scale)
         const std::string name = font->get<std::string>();
         return layout_font_or_default(layout, layout_has_font(layout, name) ? name : "table_value", scale);
     }
-    return _print_font(*font, scale);
+    return _print_font(*font, scale, "font");
 }
 
 TextAlign element_align(const Json& element)
@@ -103,7 +120,25 @@ void append_text_element(std::vector<DrawItem>& items, const ElementInputs& in, 
     const QColor color = own_or_layout_color(element, in.layout, "text_dark");
     const int rotation = normalize_rotation(int_field(element, "rotation", 0));
     if (rotation != 0) {
-        _draw_rotated_text_print(items, ex, ey, content, color, font, rotation, role);
+        const auto key = std::make_tuple(content, color.rgba(), font.font.family(), font.pixel_size, font.bold, rotation);
+        const auto known = in.rasters.turned_texts.find(key);
+        if (known == in.rasters.turned_texts.end()) {
+            const std::size_t before = items.size();
+            _draw_rotated_text_print(items, ex, ey, content, color, font, rotation, role);
+            in.rasters.turned_texts.emplace(key, items.size() > before ? items.back().image : QImage());
+            return;
+        }
+        if (known->second.isNull())
+            return;
+        DrawItem item;
+        item.kind = DrawKind::image;
+        item.role = role;
+        item.at = QPointF(ex, ey);
+        item.color = color;
+        item.text = content;
+        item.font = font;
+        item.image = known->second;
+        items.push_back(std::move(item));
         return;
     }
     TextAlign align = element_align(element);
@@ -171,11 +206,15 @@ void append_image_element(std::vector<DrawItem>& items, const ElementInputs& in,
     const int rotation = int_field(element, "rotation", 0);
     const QImage picture = _get_image_element_base(element, in.context.logo);
     if (!picture.isNull()) {
+        require_raster_within_bounds(w, h, "obraz (" + element_name(role) + ")", quoted_keys({"w", "h"}));
+        QImage& resized = in.rasters.pictures[std::make_tuple(w, h, normalize_rotation(rotation))];
+        if (resized.isNull())
+            resized = _rotate_image_by_quadrants(resize_lanczos(picture, w, h), rotation);
         DrawItem item;
         item.kind = DrawKind::image;
         item.role = role;
         item.at = QPointF(ex, ey);
-        item.image = _rotate_image_by_quadrants(resize_lanczos(picture, w, h), rotation);
+        item.image = resized;
         items.push_back(std::move(item));
         return;
     }
@@ -214,6 +253,12 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     const int box_h = in.ps.S(box_side("h", "target_height" + suffix, 110));
     if (box_w <= 0 || box_h <= 0)
         return;
+    require_raster_within_bounds(box_w, box_h, "pole kodu kreskowego (" + element_name(role) + ")",
+                                 quoted_keys({"w", "h", "barcode.target_width" + suffix, "barcode.target_height" + suffix}));
+    const int rotation = int_field(element, "rotation", 0);
+    QImage& fitted = in.rasters.barcodes[std::make_tuple(payload, box_w, box_h, normalize_rotation(rotation))];
+    if (fitted.isNull())
+        fitted = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h), rotation);
     DrawItem symbol;
     symbol.kind = DrawKind::image;
     symbol.role = role;
@@ -225,8 +270,7 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     record.own_box_width = element.contains("w") && !element["w"].is_null();
     record.own_box_height = element.contains("h") && !element["h"].is_null();
     in.symbols->push_back(std::move(record));
-    symbol.image = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h),
-                                              int_field(element, "rotation", 0));
+    symbol.image = fitted;
     const int pasted_w = symbol.image.width();
     const int pasted_h = symbol.image.height();
     items.push_back(std::move(symbol));
@@ -250,8 +294,7 @@ void _draw_layout_background_print(std::vector<DrawItem>& items, const Json& lay
     const QString path = _get_layout_background_path(layout);
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    const QImage picture = read_image_file(path);
     if (picture.isNull())
         return;
     DrawItem item;
@@ -283,7 +326,7 @@ LabelDrawing compute_elements_label(const PrintContext& context, const Json& lay
                                                                          context.form),
                      _build_print_barcode_payloads(label, layout, context.form, PRINT_BARCODE_SCALE_MULTIPLIER,
                                                    PRINT_BARCODE_HEIGHT_MULTIPLIER),
-                     _build_custom_barcode_payloads(label, layout, context.form), &drawing.symbols};
+                     _build_custom_barcode_payloads(label, layout, context.form), &drawing.symbols, {}};
 
     for (std::size_t i = 0; i < elements->size(); ++i) {
         const Json& element = (*elements)[i];

@@ -35,7 +35,8 @@ void _draw_free_texts_print(std::vector<DrawItem>& items, const Json& layout, co
         const int x = ps.x0 + ps.S(layout_int_or(entry, "x", 0));
         const int y = ps.y0 + ps.S(layout_int_or(entry, "y", 0));
         const int size = std::max(6, layout_int_or(entry, "font_size", 12));
-        const PrintFont font = _print_font(layout_font(size), ps.scale);
+        const PrintFont font = _print_font(layout_font(size), ps.scale,
+                                           "free_texts[" + std::to_string(i + 1) + "].font_size");
         _draw_multiline_text_print(items, x, y, QString::fromStdString(text),
                                    own_or_layout_color(entry, layout, "text_dark"), font, std::max(2, ps.S(3)),
                                    "free_text_" + std::to_string(i));

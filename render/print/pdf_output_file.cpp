@@ -1,6 +1,7 @@
 #include "render/print/pdf_output_file.h"
 
 #include "core/user_error.h"
+#include "render/print/pdf_part_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,13 +19,13 @@ std::string shown(const QString& path)
 {
     if (error.stage() != AtomicFileError::Stage::replace)
         throw UserError("Nie udało się zapisać pliku PDF \"" + shown(target_path) +
-                        "\": " + error.reason().toStdString());
+                        "\": " + error.reason().toStdString() + ".");
     if (error.target_in_use())
         throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
                         "\": plik jest otwarty w innym programie (np. w przeglądarce PDF). "
                         "Zamknij go i spróbuj ponownie.");
     throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
-                    "\": " + error.reason().toStdString());
+                    "\": " + error.reason().toStdString() + ".");
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ std::string shown(const QString& path)
 AtomicFile PdfOutputFile::open(const QString& target_path)
 {
     try {
-        return AtomicFile(target_path);
+        remove_stale_part_files(target_path);
+        return AtomicFile(target_path, AtomicFile::PartLock::held);
     } catch (const AtomicFileError& error) {
         throw_pdf_error(target_path, error);
     }

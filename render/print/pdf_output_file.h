@@ -7,12 +7,15 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 namespace zelvor {
 
 class PdfOutputFile {
 public:
-    // Creates a new, uniquely named file in the target's folder; UserError when it can't.
+    // Removes the part files of killed runs beside the target, then creates a new,
+    // uniquely named part file and its lock there; UserError when it can't.
     explicit PdfOutputFile(const QString& target_path);
     PdfOutputFile(const PdfOutputFile&) = delete;
     PdfOutputFile& operator=(const PdfOutputFile&) = delete;

@@ -5,7 +5,9 @@
 #include "layout/layout_numbers.h"
 #include "storage/json_text.h"
 
+#include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 
 namespace zelvor {
@@ -18,13 +20,46 @@ LabelDrawing blank_label_drawing(const PrintScale& ps)
     return drawing;
 }
 
+namespace {
+
+// Far beyond any raster side, and far enough below the int range that sums of
+// a few scaled lengths can't overflow.
+constexpr double MAX_SCALED_COORDINATE = 1e6;
+
+void check_scaled_numbers(const Json& value, double scale, const std::string& path)
+{
+    if (value.is_number()) {
+        if (std::abs(value.get<double>() * scale) > MAX_SCALED_COORDINATE)
+            throw UserError("Niepoprawny układ etykiety: wartość klucza „" + path + "” (" + value.dump() +
+                            ") jest poza zakresem obrazu etykiety.");
+        return;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items())
+            check_scaled_numbers(member, scale, path.empty() ? key : path + "." + key);
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            check_scaled_numbers(value[i], scale, path + "[" + std::to_string(i + 1) + "]");
+    }
+}
+
+}  // namespace
+
+void require_scaled_numbers_in_range(const Json& layout, double scale)
+{
+    check_scaled_numbers(layout, scale, "");
+}
+
 PrintScale compute_print_scale(const Json& layout, int target_width, int target_height)
 {
     const Json& page = required_layout_member(layout, "page");
     const double page_w = required_layout_double(page, "page_w");
     const double page_h = required_layout_double(page, "page_h");
-    if (!(page_w > 0.0) || !(page_h > 0.0))
-        throw UserError("Niepoprawny układ etykiety: wymiary strony („page_w”, „page_h”) muszą być dodatnie.");
+    // Below one unit the scale would blow every layout length up past the raster's range.
+    for (const auto& [key, side] : {std::pair{"page.page_w", page_w}, std::pair{"page.page_h", page_h}})
+        if (!(side >= 1.0))
+            throw UserError(std::string("Niepoprawny układ etykiety: wartość klucza „") + key +
+                            "” musi wynosić co najmniej 1, a jest: " + Json(side).dump() + ".");
     const Json& base = required_layout_member(layout, "base");
     PrintScale ps;
     ps.scale = std::min(target_width / page_w, target_height / page_h);
@@ -33,6 +68,7 @@ PrintScale compute_print_scale(const Json& layout, int target_width, int target_
     if (ps.width < 1 || ps.height < 1)
         throw UserError("Niepoprawny rozmiar obszaru etykiety: " + std::to_string(target_width) + " × " +
                         std::to_string(target_height) + ".");
+    require_scaled_numbers_in_range(layout, ps.scale);
     ps.x0 = ps.S(required_layout_double(base, "x0"));
     ps.y0 = ps.S(required_layout_double(base, "y0"));
     return ps;
@@ -69,14 +105,15 @@ bool layout_has_font(const Json& layout, std::string_view key)
 
 PrintFont required_layout_font(const Json& layout, std::string_view key, double scale)
 {
-    return _print_font(required_layout_member(required_layout_member(layout, "fonts"), key), scale);
+    return _print_font(required_layout_member(required_layout_member(layout, "fonts"), key), scale,
+                       "fonts." + std::string(key));
 }
 
 PrintFont layout_font_or_default(const Json& layout, std::string_view key, double scale)
 {
     if (!layout_has_font(layout, key))
         return _print_font(Json(), scale);
-    return _print_font(layout["fonts"][std::string(key)], scale);
+    return _print_font(layout["fonts"][std::string(key)], scale, "fonts." + std::string(key));
 }
 
 QString json_qtext(const Json& value)

@@ -28,9 +28,14 @@ struct PrintScale {
     int S(double v) const { return static_cast<int>(std::trunc(v * scale)); }
 };
 
-// UserError naming the key for a missing page size or base origin, or for a
-// page side that is not positive.
+// UserError naming the key for a missing page size or base origin, for a page
+// side below 1 unit, or for any number of the layout that the scale would take
+// beyond the raster's range (require_scaled_numbers_in_range).
 PrintScale compute_print_scale(const Json& layout, int target_width, int target_height);
+// UserError naming the key ("barcode.offset_y_3", "elements[2].x", lists
+// counted from 1) of the first number whose value times `scale` lies beyond
+// a million pixels.
+void require_scaled_numbers_in_range(const Json& layout, double scale);
 // An empty drawing of the label image's size.
 LabelDrawing blank_label_drawing(const PrintScale& ps);
 

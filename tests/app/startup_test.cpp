@@ -124,7 +124,12 @@ struct BrokenStoreCase {
 
 TEST_F(StartUp, BrokenStoreStopsStartUpAndIsLeftAsItWas)
 {
+    const std::string deep_layouts = R"({"kelvardin_a5": )" + test::nested_json(80000, false) + "}";
+    const std::string deep_recipients = "[" + test::nested_json(80000, true) + "]";
+    const char* too_deep = "nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów.";
     const BrokenStoreCase cases[] = {
+        {"layouts: nested too deep", "layouts.json", deep_layouts.c_str(), too_deep},
+        {"recipients: nested too deep", "recipients.json", deep_recipients.c_str(), too_deep},
         {"layouts: not JSON", "layouts.json", "{\"kelvardin_a5\": {,}", "nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 19."},
         {"layouts: a list", "layouts.json", "[]", "ma niepoprawną zawartość: oczekiwano obiektu JSON z szablonami etykiet, a jest tablica."},
         {"layouts: unreadable", "layouts.json", nullptr, ": to jest katalog, a nie plik."},
@@ -181,6 +186,32 @@ TEST_F(StartUp, StoredLayoutThatCannotBeCompletedIsNamed)
     }
     EXPECT_EQ(recorder.writes(), std::vector<std::string>{"recipients.json"});  // the missing store only
     EXPECT_EQ(bytes("layouts.json"), stored);
+}
+
+// The ruvo rebuild would change the store, the export of the built-in profiles
+// then refuses it: nothing may have been rewritten by then.
+TEST_F(StartUp, StoreRefusedLaterInStartUpIsNotRewrittenFirst)
+{
+    start_up(paths());
+    Json layouts = Json::parse(bytes("layouts.json"));
+    layouts["kelvardin_a5"]["logo"] = "zelvor.png";
+    layouts["recipient_ruvo_3"]["elements"][0].erase("id");
+    const std::string stored = store_json_text(layouts);
+    test::write_file_bytes(dir_.file("layouts.json"), stored);
+    const std::string recipients = bytes("recipients.json");
+    test::WriteRecorder recorder(dir_.path());
+    try {
+        start_up(paths());
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_NE(std::string(error.what()).find("„" + QDir::toNativeSeparators(dir_.file("layouts.json")).toStdString() +
+                                                 "”"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(recorder.writes().empty());
+    EXPECT_EQ(bytes("layouts.json"), stored);
+    EXPECT_EQ(bytes("recipients.json"), recipients);
 }
 
 TEST_F(StartUp, MissingLayoutsAreCreatedEvenWhenTheRecipientStoreIsBroken)

@@ -117,7 +117,12 @@ TEST_F(ProfileImport, FailuresChangeNothing)
         "Plik nie wygląda na poprawny profil.\nPotrzebne są sekcje: recipient, layout i layout_name.";
     const QString missing = outside("missing.json");
     const QString broken = outside("broken.json");
+    const std::string deep = R"({"recipient": {"name": "Deep"}, "layout": )" + test::nested_json(80000, true) + "}";
     const ImportFailure cases[] = {
+        {"nested too deep", deep.c_str(),
+         "Nie udało się odczytać pliku profilu.\nPlik „" + QDir::toNativeSeparators(broken).toStdString() +
+             "” nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów.",
+         false},
         {"no such file", nullptr,
          "Nie udało się odczytać pliku profilu.\nNie można odczytać pliku „" +
              QDir::toNativeSeparators(missing).toStdString() + "”: plik nie istnieje.",
@@ -152,6 +157,74 @@ TEST_F(ProfileImport, FailuresChangeNothing)
         EXPECT_TRUE(recorder.writes().empty());
         EXPECT_EQ(store_bytes(), stores);
         EXPECT_EQ(QDir(profiles()).entryList(QDir::Files), files);
+    }
+}
+
+TEST_F(ProfileImport, HiddenNameIsMerged)
+{
+    test::write_text(outside(".acme.json"), GOOD_PROFILE);
+    import_profile_file(state_, outside(".acme.json"));
+    EXPECT_TRUE(state_.layouts.contains("recipient_acme"));
+    EXPECT_EQ(Json::parse(read_file_bytes(state_.paths.recipients_path)).size(), 3u);
+}
+
+TEST_F(ProfileImport, NameTheMergeWouldNotReadIsRefusedBeforeCopying)
+{
+    struct Case {
+        const char* name;
+        std::string why;
+    };
+    const std::string not_json = " nie kończy się na „.json” (małymi literami), a program wczytuje z folderu "
+                                 "profili tylko takie pliki.";
+    const Case cases[] = {
+        {"Acme.JSON", "Nazwa „Acme.JSON”" + not_json},
+        {"acme.txt", "Nazwa „acme.txt”" + not_json},
+        {"acme", "Nazwa „acme”" + not_json},
+        {".json", "Nazwa „.json” to samo rozszerzenie, bez nazwy przed „.json”."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef Q_OS_WIN
+        if (std::string(c.name) == "Acme.JSON")
+            continue;  // letter case of names plays no part there
+#endif
+        test::write_text(outside(c.name), GOOD_PROFILE);
+        const std::string stores = store_bytes();
+        const QStringList files = QDir(profiles()).entryList(QDir::Files | QDir::Hidden);
+        try {
+            import_profile_file(state_, outside(c.name));
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), "Tego pliku nie można wgrać jako profilu.\n" + c.why);
+        }
+        EXPECT_EQ(store_bytes(), stores);
+        EXPECT_EQ(QDir(profiles()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+}
+
+// The merge after the copy fails (here the recipient store can no longer be read):
+// the copy is taken back, an older file of that name comes back as it was.
+TEST_F(ProfileImport, FailedMergeTakesTheCopyBack)
+{
+    for (const bool older_file : {false, true}) {
+        SCOPED_TRACE(older_file ? "replacing an older file" : "a new file");
+        test::TempDataDir dir;
+        AppState state = catalog_test::started_state(make_data_paths(dir.file("data"), {}));
+        const QString copy = QDir(state.paths.profiles_dir).filePath("acme.json");
+        if (older_file)
+            test::write_text(copy, "older");
+        const std::string layouts = read_file_bytes(state.paths.layouts_path);
+        const Json layouts_in_memory = state.layouts;
+        QFile::remove(state.paths.recipients_path);
+        QDir().mkpath(state.paths.recipients_path);
+        test::write_text(dir.file("downloads/acme.json"), GOOD_PROFILE);
+        EXPECT_THROW(import_profile_file(state, dir.file("downloads/acme.json")), UserError);
+        if (older_file)
+            EXPECT_EQ(read_file_bytes(copy), "older");
+        else
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(read_file_bytes(state.paths.layouts_path), layouts);
+        EXPECT_EQ(state.layouts, layouts_in_memory);
     }
 }
 

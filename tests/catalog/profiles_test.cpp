@@ -74,10 +74,15 @@ TEST_F(Profiles, FoldersInOrderAndNamesByLetterCase)
     test::write_text(shipped("zed.json"), profile(R"({"name": "Zed"})", nullptr, nullptr));
     test::write_text(own("ACME.json"), profile(R"({"name": "Acme", "address": "own"})", "acme", "2"));
     test::write_text(own("b.json"), profile(R"({"name": "B"})", nullptr, nullptr));
+    test::write_text(shipped(".hidden.json"), profile(R"({"name": "Hidden shipped"})", nullptr, nullptr));
+    test::write_text(own(".klient.json"), profile(R"({"name": "Klient"})", nullptr, nullptr));
+    test::write_text(own(".json"), profile(R"({"name": "no name before the suffix"})", nullptr, nullptr));
     test::write_text(own("B.Json"), profile(R"({"name": "not a .json name"})", nullptr, nullptr));
     test::write_text(own("notes.txt"), "{}");
     test::write_text(own("list.json"), "[1, 2]");
     test::write_text(own("broken.json"), "{\"recipient\": ");
+    test::write_text(own("deep.json"), R"({"recipient": {"name": "Deep"}, "layout": )" +
+                                           test::nested_json(80000, false) + "}");
     QDir().mkpath(own("folder.json"));
 
     AppState state = start();
@@ -86,13 +91,14 @@ TEST_F(Profiles, FoldersInOrderAndNamesByLetterCase)
     for (const auto& [key, payload] : payloads)
         keys.push_back(key);
     // Shipped folder first; a later file with the same key keeps the first one's place.
-    EXPECT_EQ(keys, (std::vector<std::string>{"acme", "zed", "b", "kelvardin", "ruvo"}));
-    EXPECT_EQ(payloads[0].second["recipient"]["address"], "own");
+    EXPECT_EQ(keys, (std::vector<std::string>{".hidden", "acme", "zed", ".klient", "b", "kelvardin", "ruvo"}));
+    EXPECT_EQ(payloads[1].second["recipient"]["address"], "own");
 
     std::vector<std::string> names;
     for (const Json& record : recipients())
         names.push_back(record["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Molkerei Kelvardin eG", "ruvo", "Acme", "Zed", "B"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Molkerei Kelvardin eG", "ruvo", "Hidden shipped", "Acme", "Zed",
+                                               "Klient", "B"}));
     EXPECT_EQ(state.layouts["acme"]["page"]["page_w"], 2);
     EXPECT_FALSE(QFileInfo::exists(shipped("kelvardin.json")));  // the shipped folder is never written
 }

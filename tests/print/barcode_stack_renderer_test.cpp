@@ -1,8 +1,10 @@
 // Every HRI line whole on the label: when the lowest HRI line would end below
 // the image, the two print gaps shrink equally, just enough to end it S(4)
-// above the bottom edge, never below the layout's own gaps; nothing else moves.
+// above the bottom edge, down to no gap at all; nothing else moves. A line
+// that still does not fit fails the label.
 
 #include "core/gs1_element_strings.h"
+#include "core/user_error.h"
 #include "render/print/label_drawing.h"
 #include "render/print/table_renderers.h"
 #include "render/render_test_support.h"
@@ -136,24 +138,59 @@ INSTANTIATE_TEST_SUITE_P(BuiltInLayouts, HriRoomTest,
                                          StackCase{"kelvardin_a5_test_sections", "kelvardin_a5_test", "sections"}),
                          [](const testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
 
-TEST(HriRoom, NeverBelowTheLayoutsOwnGaps)
+// The layout's own gaps are no floor: the gaps shrink until the SSCC line is
+// whole, each stopping only where the next symbol would cover the line above.
+TEST(HriRoom, ShrinksPastTheLayoutsOwnGapsToKeepTheLineWhole)
 {
-    Json layout = builtin_layout("kelvardin_a5");
-    layout["barcode"]["offset_y_3"] = 120;  // too far down for any shrinking to help fully
-    const BarcodeStack stack = stack_of(layout, "classic_table");
-    const PrintScale ps = compute_print_scale(layout, TARGET_W, TARGET_H);
-    EXPECT_EQ(stack.gaps[0], ps.S(34));
-    EXPECT_EQ(stack.gaps[1], ps.S(34));
-    EXPECT_GT(lowest_end(stack), ps.height);
+    struct Case {
+        const char* key;
+        double value;
+    };
+    for (const Case& c : {Case{"offset_y_3", 60}, Case{"target_height_3", 160}, Case{"hri_offset_y_3", 60}}) {
+        SCOPED_TRACE(c.key);
+        Json layout = builtin_layout("kelvardin_a5");
+        layout["barcode"][c.key] = c.value;
+        const BarcodeStack stack = stack_of(layout, "classic_table");
+        const PrintScale ps = compute_print_scale(layout, TARGET_W, TARGET_H);
+        EXPECT_LT(stack.gaps[0], ps.S(layout["barcode"]["gap_after_1"].get<double>()));
+        EXPECT_LE(lowest_end(stack), ps.height - ps.S(4));
+        for (int i = 0; i < 2; ++i) {  // no symbol box over the HRI line above it
+            const BarcodeBlock& above = stack.blocks[static_cast<std::size_t>(i)];
+            EXPECT_LE(above.hri_y + above.hri_ink_bottom, stack.blocks[static_cast<std::size_t>(i) + 1].top);
+        }
+    }
 }
 
-TEST(HriRoom, NoShrinkingWhenTheLowestLineIsTheFirstBlocks)
+// When no shrinking brings a line inside, the label fails and says what to change.
+TEST(HriRoom, LineThatCannotFitFailsTheLabel)
 {
-    Json layout = builtin_layout("kelvardin_a5");
-    layout["barcode"]["hri_offset_y_1"] = 400;  // Kod 1's line pushed below the image
-    const BarcodeStack stack = stack_of(layout, "classic_table");
-    EXPECT_EQ(stack.gaps, stack.formula_gaps);
-    EXPECT_EQ(stack.blocks[2].top, stack.formula_tops[2]);
+    struct Case {
+        const char* key;
+        double value;
+        const char* message_start;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"hri_offset_y_1", 400, "Linia HRI kodu Kod 1 nie mieści się na etykiecie", "„barcode.hri_offset_y_1”"},
+        {"offset_y_3", 400, "Linia HRI kodu SSCC nie mieści się na etykiecie", "„barcode.target_height_3”"},
+        {"target_height_3", 400, "Linia HRI kodu SSCC nie mieści się na etykiecie", "„fonts.barcode_hri_3”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const char* mode : {"classic_table", "sections"}) {
+            Json layout = builtin_layout("kelvardin_a5");
+            layout["mode"] = mode;
+            layout["barcode"][c.key] = c.value;
+            try {
+                (void)compute_label_drawing(print_context(layout), default_labels()[0], TARGET_W, TARGET_H);
+                ADD_FAILURE() << "no error";
+            } catch (const UserError& error) {
+                const std::string message = error.what();
+                EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+                EXPECT_NE(message.find(c.setting), std::string::npos) << message;
+            }
+        }
+    }
 }
 
 TEST(HriRoom, LineEndingInsideButNearTheEdgeIsLeftAlone)

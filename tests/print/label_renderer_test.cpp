@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace zelvor {
@@ -98,6 +99,57 @@ TEST(PrintEntryPoint, MissingRequiredKeysAreErrorsNamingTheKey)
     Json zero_page = builtin_layout("kelvardin_a5");
     zero_page["page"]["page_w"] = 0;
     EXPECT_THROW((void)draw(zero_page), UserError);
+}
+
+// Sizes and positions from a layout are checked before any raster is made or any
+// coordinate is cast: the label fails with a message naming the key.
+TEST(PrintEntryPoint, SizesBeyondTheRasterBoundsAreErrorsNamingTheKey)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> change;
+        const char* key;
+    };
+    const auto element = [](Json element) {
+        return [element](Json& layout) {
+            layout["mode"] = "elements";
+            layout["elements"] = Json::array({element});
+        };
+    };
+    const Case cases[] = {
+        {"tiny page width", [](Json& l) { l["page"]["page_w"] = 1e-300; }, "„page.page_w”"},
+        {"page height below one unit", [](Json& l) { l["page"]["page_h"] = 0.5; }, "„page.page_h”"},
+        {"offset far beyond the raster", [](Json& l) { l["barcode"]["offset_y_3"] = 1e300; }, "„barcode.offset_y_3”"},
+        {"element position", element({{"type", "line"}, {"x", 2000000000}}), "„elements[1].x”"},
+        {"barcode box of 20,000 units", [](Json& l) { l["barcode"]["target_width_1"] = 20000; },
+         "„barcode.target_width_1”"},
+        {"module width of 3000", [](Json& l) { l["barcode"]["scale_2"] = 3000; }, "„barcode.scale_2”"},
+        {"font size of 5000", [](Json& l) { l["fonts"]["table_value"] = Json::array({"Arial", 5000}); },
+         "„fonts.table_value”"},
+        {"font size as a text", [](Json& l) { l["fonts"]["table_value"] = Json::array({"Arial", "12"}); },
+         "„fonts.table_value”"},
+        {"free text font of 5000",
+         [](Json& l) { l["free_texts"] = Json::array({{{"text", "X"}, {"font_size", 5000}}}); },
+         "„free_texts[1].font_size”"},
+        {"free text line far wider than any raster",
+         [](Json& l) { l["free_texts"] = Json::array({{{"text", std::string(20000, 'W')}, {"font_size", 12}}}); },
+         "„free_texts[1].font_size”"},
+        {"barcode element box", element({{"type", "barcode"}, {"barcode_index", 1}, {"w", 20000}, {"h", 100}}),
+         "„barcode.target_width_1”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json layout = builtin_layout("kelvardin_a5");
+        c.change(layout);
+        try {
+            (void)draw(layout);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("Niepoprawny układ etykiety: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.key), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(PrintEntryPoint, FormValuesThatCantBeEncodedStopTheRendering)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 
 #include <atomic>
@@ -319,7 +320,7 @@ TEST_F(PrintJobTest, AFullDiskLeavesTheOldFileAndSaysWhy)
 
     EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF \"" + QDir::toNativeSeparators(target).toStdString() + "\": ", 0), 0u)
         << message;
-    EXPECT_NE(message.find("large"), std::string::npos) << message;  // the system's reason: "File too large"
+    EXPECT_NE(message.find("\": plik jest za duży."), std::string::npos) << message;  // EFBIG, in Polish
     expect_old_file_alone();
 }
 
@@ -351,6 +352,39 @@ TEST_F(PrintJobTest, ATargetThatCannotBeReplacedLeavesNoTemporaryFile)
     }
     EXPECT_TRUE(files_in(dir.path()).isEmpty());
     EXPECT_TRUE(QFileInfo(target).isDir());
+}
+
+// A lock file as a run writes it, but of a process that no longer lives.
+void write_lock_of_a_dead_run(const QString& lock_path)
+{
+    QByteArray contents;
+    {
+        QLockFile lock(lock_path);
+        ASSERT_TRUE(lock.tryLock(0));
+        contents = QByteArray::fromStdString(test::read_file_bytes(lock_path));
+    }
+    contents = "999999999" + contents.mid(contents.indexOf('\n'));
+    test::write_file_bytes(lock_path, contents.toStdString());
+}
+
+TEST_F(PrintJobTest, PartFilesOfKilledRunsAreRemovedOthersStay)
+{
+    const QString killed_without_lock = target + ".k1.part";
+    const QString killed_with_stale_lock = target + ".k2.part";
+    const QString running = target + ".r1.part";
+    const QString other_target = dir.file("other.pdf.k3.part");
+    // A store in the same folder whose name starts with the PDF's, mid-write.
+    const QString store_part = dir.file("gs1_labels_print.pdf.json.s1.part");
+    for (const QString& part : {killed_without_lock, killed_with_stale_lock, running, other_target, store_part})
+        test::write_file_bytes(part, "%PDF-1.4\nhalf a file");
+    write_lock_of_a_dead_run(killed_with_stale_lock + ".lock");
+    QLockFile running_lock(running + ".lock");  // a run in progress, here in this process
+    ASSERT_TRUE(running_lock.tryLock(0));
+
+    write_print_pdf(numbered_labels(1), small_label, target);
+    EXPECT_EQ(files_in(dir.path()),
+              (QStringList{"gs1_labels_print.pdf", "gs1_labels_print.pdf.json.s1.part",
+                           "gs1_labels_print.pdf.r1.part", "gs1_labels_print.pdf.r1.part.lock", "other.pdf.k3.part"}));
 }
 
 TEST_F(PrintJobTest, NoLabelsNoFile)

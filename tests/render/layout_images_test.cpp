@@ -1,4 +1,5 @@
 #include "render/company_logo.h"
+#include "render/image_file.h"
 #include "render/layout_images.h"
 #include "render/render_test_support.h"
 
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace zelvor {
 namespace {
@@ -72,6 +77,36 @@ TEST(CompanyLogo, MissingOrBrokenFileGivesNoLogo)
     broken.write("not a picture at all");
     broken.close();
     EXPECT_TRUE(load_logo(dir.path()).isNull());
+}
+
+// A background or logo path may name anything: only regular image files of a
+// usable size are decoded, and nothing blocks on a FIFO.
+TEST(ImageFile, OnlyRegularFilesOfAUsableSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(8, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(dir.filePath("small.png")));
+    EXPECT_EQ(read_image_file(dir.filePath("small.png")).size(), QSize(8, 4));
+
+    QImage huge(9000, 8000, QImage::Format_Mono);  // 72 megapixels, a small file
+    huge.fill(1);
+    ASSERT_TRUE(huge.save(dir.filePath("huge.png")));
+    EXPECT_TRUE(read_image_file(dir.filePath("huge.png")).isNull());
+
+    QFile big(dir.filePath("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray::fromHex("89504E470D0A1A0A"));
+    ASSERT_TRUE(big.resize(MAX_IMAGE_FILE_BYTES + 1));
+    big.close();
+    EXPECT_TRUE(read_image_file(dir.filePath("big.png")).isNull());
+#ifndef Q_OS_WIN
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600), 0);
+    EXPECT_TRUE(read_image_file(dir.filePath("fifo.png")).isNull());
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.png")));
+    EXPECT_TRUE(read_image_file(dir.filePath("zero.png")).isNull());
+#endif
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,9 +52,35 @@ TEST(PrintFont, SizeIsScaledAndRoundedHalfToEven)
     }
 }
 
-TEST(PrintFont, SizeThatIsNotANumberIsAnError)
+TEST(PrintFont, SizeThatIsNotANumberIsAnErrorNamingTheKey)
 {
-    EXPECT_THROW((void)_print_font(Json::array({"Arial", "11"}), 1.0), UserError);
+    try {
+        (void)_print_font(Json::array({"Arial", "12"}), 1.0, "fonts.table_value");
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_STREQ(error.what(), "Niepoprawny układ etykiety: rozmiar czcionki „fonts.table_value” musi być "
+                                   "liczbą, a jest: tekst ([\"Arial\",\"12\"]).");
+    }
+}
+
+// A machine without any of the font files prints with the font built into the
+// program, not with Qt's last resort, which may be a font of empty boxes.
+TEST(PrintFont, NoLoadableFileGivesTheBuiltInFont)
+{
+    ASSERT_EQ(builtin_font_family(), "DejaVu Sans");
+    const PrintFont font = print_font_from_files({"no-such-font-file.ttf"}, 40, false);
+    EXPECT_EQ(font.font.family(), builtin_font_family());
+    const auto glyph = [&](const QString& text) {
+        QImage image(60, 60, QImage::Format_Grayscale8);
+        image.fill(255);
+        QPainter painter(&image);
+        painter.setFont(font.font);
+        painter.drawText(5, 50, text);
+        return image;
+    };
+    EXPECT_NE(glyph("0"), glyph("8"));  // in a font of empty boxes every glyph looks alike
+    EXPECT_NE(glyph("8"), glyph(" "));
+    EXPECT_TRUE(QFontDatabase::families().contains(builtin_font_family()));  // the preview finds it too
 }
 
 TEST(PrintFont, FirstLoadableFileOfTheListWins)

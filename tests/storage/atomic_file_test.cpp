@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <string>
 
@@ -66,7 +67,32 @@ TEST(AtomicFile, AFolderThatIsMissingFailsAtCreation)
     } catch (const AtomicFileError& error) {
         EXPECT_EQ(error.stage(), AtomicFileError::Stage::create);
         EXPECT_FALSE(error.reason().isEmpty());
+        // The operator reads the system's reason in Polish.
+        EXPECT_EQ(error.reason(), QString("plik lub katalog nie istnieje"));
     }
+}
+
+TEST(AtomicFile, AHeldPartLockLastsAsLongAsThePartFile)
+{
+    test::TempDataDir dir;
+    const QString target = dir.file("out.pdf");
+    {
+        AtomicFile file(target, AtomicFile::PartLock::held);
+        const QString lock_path = part_file_lock_path(file.part_path());
+        EXPECT_TRUE(QFileInfo::exists(lock_path));
+        QLockFile other_run(lock_path);
+        other_run.setStaleLockTime(0);
+        EXPECT_FALSE(other_run.tryLock(0));  // this run still lives
+        file.write("pdf", 3);
+        file.commit();
+    }
+    EXPECT_EQ(folder_entries(dir.path()), QStringList{"out.pdf"});
+    {
+        AtomicFile file(target, AtomicFile::PartLock::held);
+        file.write("half", 4);
+    }
+    EXPECT_EQ(folder_entries(dir.path()), QStringList{"out.pdf"});
+    EXPECT_EQ(test::read_file_bytes(target), "pdf");
 }
 
 }  // namespace

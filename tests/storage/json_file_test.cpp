@@ -1,5 +1,7 @@
 #include "storage/json_file.h"
 
+#include "storage/file_errors.h"
+
 #include "core/user_error.h"
 #include "storage/json_text.h"
 #include "storage/store_test_helpers.h"
@@ -7,7 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace zelvor {
 namespace {
@@ -73,6 +82,9 @@ struct ReadFailure {
 
 TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
 {
+    const std::string deep_arrays = test::nested_json(80000, false);
+    const std::string deep_objects = test::nested_json(80000, true);
+    const std::string one_too_deep = test::nested_json(MAX_JSON_DEPTH + 1, false);
     const ReadFailure cases[] = {
         {"missing file", nullptr, ": plik nie istnieje."},
         {"empty file", "", " nie zawiera poprawnego JSON: plik jest pusty."},
@@ -83,6 +95,12 @@ TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
         {"truncated file", "{\"a\": [1, 2", " nie zawiera poprawnego JSON: błąd składni w wierszu 1, kolumnie 12."},
         {"number out of range", "{\"page_w\": 1e400}", " nie zawiera poprawnego JSON: liczba poza zakresem."},
         {"invalid UTF-8", "[\"a\xff\"]", " nie zawiera poprawnego JSON: niepoprawny znak UTF-8 w wierszu 1, kolumnie 4."},
+        {"80,000 nested arrays", deep_arrays.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
+        {"80,000 nested objects", deep_objects.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
+        {"one level too deep", one_too_deep.c_str(),
+         " nie zawiera poprawnego JSON: tablice i obiekty są zagnieżdżone głębiej niż 100 poziomów."},
     };
     for (const ReadFailure& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +123,20 @@ TEST(JsonFile, ReadFailuresNameTheFileAndTheFault)
     }
 }
 
+TEST(JsonFile, NestingUpToTheLimitIsRead)
+{
+    test::TempDataDir dir;
+    write_file_bytes(dir.file("deep.json"), test::nested_json(MAX_JSON_DEPTH, false));
+    Json value = read_json_file(dir.file("deep.json"));
+    int depth = 0;
+    for (const Json* level = &value; level->is_array(); level = &(*level)[0]) {
+        ++depth;
+        if (level->empty())
+            break;
+    }
+    EXPECT_EQ(depth, MAX_JSON_DEPTH);
+}
+
 TEST(JsonFile, DirectoryInsteadOfFileIsReported)
 {
     test::TempDataDir dir;
@@ -116,6 +148,61 @@ TEST(JsonFile, DirectoryInsteadOfFileIsReported)
         EXPECT_NE(std::string(error.what()).find("to jest katalog, a nie plik"), std::string::npos);
     }
 }
+
+#ifndef Q_OS_WIN
+// A FIFO or a device would block or never end; a file over the cap would fill the memory.
+TEST(JsonFile, OnlyRegularFilesWithinTheCapAreRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"a link to a FIFO",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path + ".fifo").constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(path + ".fifo", path));
+         },
+         ": to nie jest zwykły plik (np. potok albo urządzenie)."},
+        {"one byte over 64 MB",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(MAX_STORE_FILE_BYTES + 1));  // sparse: nothing is written
+         },
+         ": plik jest za duży (ponad 64 MB)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDataDir dir;
+        const QString path = dir.file("layouts.json");
+        c.make(path);
+        try {
+            read_json_file(path);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Nie można odczytać pliku „" + QDir::toNativeSeparators(path).toStdString() + "”" + c.why);
+        }
+    }
+}
+
+TEST(FileErrors, FullDiskInPolish)
+{
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(full.write("x", 1), -1);
+    EXPECT_EQ(file_error_text(full), "brak miejsca na dysku");
+    EXPECT_EQ(system_error_text(ENOSPC), "brak miejsca na dysku");
+    EXPECT_EQ(system_error_text(123456), "błąd systemu nr 123456");
+}
+#endif
 
 TEST(JsonFile, FailedWriteNamesTheFileAndLeavesNothingBehind)
 {

@@ -55,4 +55,16 @@ inline AppState state_in(const TempDataDir& dir, const QString& base_dir = {})
     return state;
 }
 
+// JSON text of `depth` arrays, or objects with the one member "a", nested in each other.
+inline std::string nested_json(int depth, bool objects)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += objects ? "{\"a\":" : "[";
+    text += objects ? "1" : "";
+    for (int i = 0; i < depth; ++i)
+        text += objects ? "}" : "]";
+    return text;
+}
+
 }  // namespace zelvor::test
