@@ -25,7 +25,13 @@ QString _print_labels_system_pdf(AppState& state, const QImage& logo, const Syst
                              .absoluteFilePath();
     // A copy: the labels must not change under the workers while the window runs events.
     const std::vector<GeneratedLabel> labels = state.last_generated_labels;
-    write_print_pdf(labels, make_print_label_renderer(make_print_context(state, logo)), path, request.job);
+    auto tally = std::make_shared<SymbolReadBackTally>();
+    write_print_pdf(labels,
+                    make_read_back_label_renderer(make_print_context(state, logo), labels.front().pallet_no, tally,
+                                                  request.paint),
+                    path, request.job);
+    if (request.symbols_read)
+        request.symbols_read(tally->symbols.load());
     return QDir::toNativeSeparators(path);
 }
 

@@ -224,6 +224,9 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     record.element_id = id != element.end() && id->is_string() ? id->get<std::string>() : std::string();
     record.own_box_width = element.contains("w") && !element["w"].is_null();
     record.own_box_height = element.contains("h") && !element["h"].is_null();
+    record.rotation = normalize_rotation(int_field(element, "rotation", 0));
+    if (record.rotation % 90 != 0)
+        record.rotation = 0;  // other angles are drawn unturned
     in.symbols->push_back(std::move(record));
     symbol.image = _rotate_image_by_quadrants(fit_barcode_payload(*payload, box_w, box_h),
                                               int_field(element, "rotation", 0));
