@@ -1,11 +1,14 @@
 #include "catalog/builtin_recipients_repair.h"
 
+#include "storage/builtin_recipients.h"
 #include "storage/json_text.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zelvor {
 
@@ -28,14 +31,11 @@ bool enforce_template(Json& record, const std::string& template_name)
 void _repair_known_template_mappings(AppState& state)
 {
     Json recipients = load_recipients(state.paths.recipients_path);
-    const std::string kelvardin_template = _preferred_base_template_name(state);
-    const std::string ruvo_template = _preferred_ruvo_template_name(state);
-    const std::pair<std::string, Json> expected[] = {
-        {"molkerei kelvardin eg",
-         recipient_record("Molkerei Kelvardin eG", "49999 Hollenbrak", "Germany", kelvardin_template)},
-        {"ruvo", recipient_record("ruvo", "", "", ruvo_template)},
-    };
-
+    std::vector<std::pair<std::string, Json>> expected;  // name key, record
+    for (const BuiltinRecipient& builtin : BUILTIN_RECIPIENTS)
+        expected.emplace_back(name_key(builtin.name),
+                              recipient_record(std::string(builtin.name), std::string(builtin.address),
+                                               std::string(builtin.country), builtin_template_name(state, builtin)));
     std::map<std::string, std::size_t> index;  // a later record with the same key wins
     for (std::size_t i = 0; i < recipients.size(); ++i)
         index[name_key(member_text(recipients[i], "name"))] = i;
@@ -61,10 +61,9 @@ void _repair_known_template_mappings(AppState& state)
     // Duplicates that the index didn't reach get the fixed templates too.
     for (Json& stored : recipients) {
         const std::string key = name_key(member_text(stored, "name"));
-        if (key == "ruvo" && !ruvo_template.empty())
-            changed = enforce_template(stored, ruvo_template) || changed;
-        else if (key == "molkerei kelvardin eg")
-            changed = enforce_template(stored, kelvardin_template) || changed;
+        for (const auto& [builtin_key, record] : expected)
+            if (key == builtin_key)
+                changed = enforce_template(stored, record["template"].get<std::string>()) || changed;
     }
     if (changed)
         save_recipients(state.paths.recipients_path, recipients);

@@ -1,5 +1,6 @@
 #include "catalog/default_layouts.h"
 
+#include "layout/layout_fonts.h"
 #include "storage/template_names.h"
 
 #include <string>
@@ -22,10 +23,7 @@ struct ClassicGeometry {
 
 Json font(int size, const char* style = nullptr)
 {
-    Json definition = Json::array({"Arial", size});
-    if (style != nullptr)
-        definition.push_back(style);
-    return definition;
+    return layout_font(size, style);
 }
 
 Json classic_layout(const ClassicGeometry& g)

@@ -9,6 +9,7 @@
 #include "storage/json_file.h"
 #include "storage/json_text.h"
 #include "storage/layout_store.h"
+#include "storage/builtin_recipients.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
@@ -27,12 +28,6 @@ constexpr bool PATHS_IGNORE_CASE = true;
 #else
 constexpr bool PATHS_IGNORE_CASE = false;
 #endif
-
-struct BuiltinProfile {
-    const char* slug;
-    const char* recipient_name;
-    std::string template_name;
-};
 
 std::map<std::string, std::size_t> index_by_name(const Json& recipients)
 {
@@ -123,32 +118,31 @@ void _export_builtin_profiles_if_missing(AppState& state)
     const auto index = index_by_name(recipients);
     const RuvoContext context = capture_ruvo_context(state);
     const QDir folder(_profiles_dir(state));
-    const BuiltinProfile profiles[] = {
-        {"kelvardin", "Molkerei Kelvardin eG", _preferred_base_template_name(state)},
-        {"ruvo", "ruvo", _preferred_ruvo_template_name(state)},
-    };
-    for (const BuiltinProfile& profile : profiles) {
-        if (!state.layouts.contains(profile.template_name) || !state.layouts[profile.template_name].is_object())
+    for (const BuiltinRecipient& builtin : BUILTIN_RECIPIENTS) {
+        const std::string template_name = builtin_template_name(state, builtin);
+        if (!state.layouts.contains(template_name) || !state.layouts[template_name].is_object())
             continue;
         Json recipient;
-        const auto stored = index.find(name_key(profile.recipient_name));
+        const auto stored = index.find(name_key(builtin.name));
         if (stored != index.end()) {
             recipient = recipients[stored->second];
         } else {
             recipient = Json::object();
-            recipient["name"] = profile.recipient_name;
+            recipient["name"] = std::string(builtin.name);
             recipient["address"] = "";
             recipient["country"] = "";
         }
-        recipient["template"] = profile.template_name;
+        recipient["template"] = template_name;
 
-        Json layout = state.layouts[profile.template_name];
-        complete_stored_layout(layout, context, profile.template_name, state.paths);
+        Json layout = state.layouts[template_name];
+        complete_stored_layout(layout, context, template_name, state.paths);
         Json payload = Json::object();
         payload["recipient"] = std::move(recipient);
-        payload["layout_name"] = profile.template_name;
+        payload["layout_name"] = template_name;
         payload["layout"] = std::move(layout);
-        write_json_file(folder.filePath(QString(profile.slug) + ".json"), payload);
+        const QString slug =
+            QString::fromUtf8(builtin.profile_slug.data(), static_cast<qsizetype>(builtin.profile_slug.size()));
+        write_json_file(folder.filePath(slug + ".json"), payload);
     }
 }
 

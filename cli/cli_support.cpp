@@ -2,11 +2,11 @@
 
 #include "core/user_error.h"
 #include "storage/form_state.h"
+#include "storage/atomic_file.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -83,15 +83,17 @@ void write_png_file(const QImage& image, const QString& path)
     const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
     if (image.isNull())
         throw UserError("Obraz nie ma ani jednego piksela, więc nie zapisano pliku „" + shown + "”.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        throw UserError("Nie można zapisać obrazu PNG do pliku „" + shown + "”.");
+    try {
+        AtomicFile file(path);
+        if (!image.save(&file.device(), "PNG")) {
+            file.discard();
+            throw UserError("Nie można zapisać obrazu PNG do pliku „" + shown + "”.");
+        }
+        file.check_device();
+        file.commit();
+    } catch (const AtomicFileError& error) {
+        throw UserError("Nie można zapisać pliku „" + shown + "”: " + error.reason().toStdString());
     }
-    if (!file.commit())
-        throw UserError("Nie można zapisać pliku „" + shown + "”: " + file.errorString().toStdString());
 }
 
 void select_recipient(CliSession& session, const QString& name)

@@ -12,6 +12,7 @@ int run_layout_command(CliSession& session, ArgumentReader& args);
 int run_import_command(CliSession& session, ArgumentReader& args);
 int run_render_command(CliSession& session, ArgumentReader& args);
 int run_pdf_command(CliSession& session, ArgumentReader& args);
+int run_preview_command(CliSession& session, ArgumentReader& args);
 int run_check_command(CliSession& session, ArgumentReader& args);
 
 }  // namespace zelvor::cli

@@ -25,6 +25,8 @@ constexpr const char* USAGE =
     "  import PLIK\n"
     "  render --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png\n"
     "  pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"
+    "  preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
+    "          --output PLIK.png\n"
     "  check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]...\n"
     "\n"
     "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n"
@@ -42,6 +44,7 @@ Command find_command(const QString& name)
     if (name == "import") return run_import_command;
     if (name == "render") return run_render_command;
     if (name == "pdf") return run_pdf_command;
+    if (name == "preview") return run_preview_command;
     if (name == "check") return run_check_command;
     return nullptr;
 }

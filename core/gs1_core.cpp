@@ -203,16 +203,46 @@ std::string build_sscc_18(std::string_view prefix, std::int64_t serial)
     return base + calc_gs1_mod10_check_digit(base);
 }
 
+std::string gtin_for_symbol(std::string_view gtin)
+{
+    std::string digits = digits_only(gtin);
+    if (digits.size() == 13)
+        digits.insert(digits.begin(), '0');
+    return digits;
+}
+
+GS1ElementString code_1_element_string(std::string_view order, std::int64_t quantity, std::string_view date_text)
+{
+    std::string yymmdd = parse_production_date_to_gs1_yy_mm_dd(date_text);  // its error comes first
+    GS1ElementString elements;
+    elements.add("400", trim(order)).add("37", quantity_to_gs1_37(quantity)).add("11", std::move(yymmdd));
+    return elements;
+}
+
+GS1ElementString code_2_element_string(std::string_view gtin, std::string_view batch, const Decimal& weight_kg)
+{
+    GS1ElementString elements;
+    elements.add("02", gtin_for_symbol(gtin)).add("10", trim(batch)).add("3103", weight_kg_to_gs1_3103(weight_kg));
+    return elements;
+}
+
+GS1ElementString sscc_element_string(std::string_view sscc)
+{
+    GS1ElementString elements;
+    elements.add("00", std::string(sscc));
+    return elements;
+}
+
 std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text)
 {
-    const std::string yymmdd = parse_production_date_to_gs1_yy_mm_dd(date_text);
-    return "(400)" + trim(order) + "(37)" + quantity_to_gs1_37(quantity) + "(11)" + yymmdd;
+    return code_1_element_string(order, quantity, date_text).hri();
 }
 
 std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg)
 {
-    const std::string gtin_14 = gtin_14_for_hri(gtin);
-    return "(02)" + gtin_14 + "(10)" + trim(batch) + "(3103)" + weight_kg_to_gs1_3103(weight_kg);
+    // A checked GTIN of 13 or 14 digits is exactly the one the bars carry.
+    gtin_14_for_hri(gtin);
+    return code_2_element_string(gtin, batch, weight_kg).hri();
 }
 
 std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
@@ -234,7 +264,7 @@ std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
 
     for (std::int64_t i = 0; i < input.pallets_count; ++i) {
         const std::string sscc = build_sscc_18(input.sscc_prefix, input.sscc_serial_start + i);
-        labels.push_back(GeneratedLabel{i + 1, code_1, code_2, "(00)" + sscc, sscc});
+        labels.push_back(GeneratedLabel{i + 1, code_1, code_2, sscc_element_string(sscc).hri(), sscc});
     }
     return labels;
 }

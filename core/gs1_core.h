@@ -2,6 +2,7 @@
 // Label data of one production batch: HRI texts, check digits, SSCC numbering.
 
 #include "core/decimal.h"
+#include "core/gs1_element_string.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,15 @@ std::string weight_kg_to_gs1_3103(const Decimal& weight_kg);
 std::string quantity_to_gs1_37(std::int64_t quantity);
 std::string calc_gs1_mod10_check_digit(std::string_view digits);
 std::string build_sscc_18(std::string_view prefix, std::int64_t serial);
+// GTIN as the bars carry it: thirteen digits get a leading zero; other counts
+// are left as they are, unchecked.
+std::string gtin_for_symbol(std::string_view gtin);
+// The element strings of a label's own symbols: Kod 1 (400)(37)(11), Kod 2
+// (02)(10)(3103) with its GTIN unchecked, and the SSCC (00).
+GS1ElementString code_1_element_string(std::string_view order, std::int64_t quantity, std::string_view date_text);
+GS1ElementString code_2_element_string(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
+GS1ElementString sscc_element_string(std::string_view sscc);
+// HRI texts of Kod 1 and Kod 2; Kod 2 requires a GTIN of 13 or 14 digits.
 std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text);
 std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
 std::vector<GeneratedLabel> generate_labels(const LabelInput& input);

@@ -1,5 +1,7 @@
 #include "layout/ruvo_preset.h"
 
+#include "layout/layout_fonts.h"
+
 namespace zelvor {
 
 namespace {
@@ -44,10 +46,7 @@ Json barcode_element(const char* id, int index, const char* profile, int x, int 
 
 Json ruvo_font(int size, const char* style)
 {
-    Json font = Json::array({"Arial", size});
-    if (style != nullptr)
-        font.push_back(style);
-    return font;
+    return layout_font(size, style);
 }
 
 Json ruvo_text_element(const char* id, const char* content_key, const Json& content, int x, int y, int w, int h,

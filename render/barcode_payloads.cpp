@@ -1,6 +1,7 @@
 #include "render/barcode_payloads.h"
 
 #include "core/rounding.h"
+#include "core/gs1_core.h"
 #include "core/gs1_element_strings.h"
 #include "core/number_readers.h"
 #include "core/text.h"
@@ -32,14 +33,6 @@ int enlarged(double value, double multiplier)
     return static_cast<int>(std::clamp<long long>(rounded, 1, 1000000));
 }
 
-std::size_t code_point_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count)
-        next_code_point(text, pos);
-    return count;
-}
-
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri,
                       std::string name, int settings_index)
 {
@@ -56,6 +49,12 @@ BarcodePayload encode(const std::string& element_string, const SymbolRasterSetti
     payload.name = std::move(name);
     payload.settings_index = settings_index;
     return payload;
+}
+
+BarcodePayload encode(const GS1ElementString& elements, const SymbolRasterSettings& s, std::string name,
+                      int settings_index)
+{
+    return encode(elements.symbol_data(), s, elements.hri(), std::move(name), settings_index);
 }
 
 void read_layout_options(const Json& layout, SymbolRasterSettings& s)
@@ -94,14 +93,16 @@ DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& labe
 {
     DefaultBarcodePayloads payloads;
     const std::string code1 =
-        build_gs1_data_code1(form_value(form, "order"),
-                             read_whole_number_field(form_value(form, "qty"), NumberField::qty),
-                             form_value(form, "date"));
+        code_1_element_string(form_value(form, "order"),
+                              read_whole_number_field(form_value(form, "qty"), NumberField::qty),
+                              form_value(form, "date"))
+            .symbol_data();
     payloads[1] = encode(code1, settings[0], label.code_1_hri, "Kod 1", 1);
-    const std::string code2 = build_gs1_data_code2(form_value(form, "ean"), form_value(form, "batch"),
-                                                   read_weight_field(form_value(form, "weight")));
+    const std::string code2 = code_2_element_string(form_value(form, "ean"), form_value(form, "batch"),
+                                                    read_weight_field(form_value(form, "weight")))
+                                  .symbol_data();
     payloads[2] = encode(code2, settings[1], label.code_2_hri, "Kod 2", 2);
-    payloads[3] = encode(build_gs1_data_sscc(label.sscc_raw), settings[2], label.sscc_hri, "SSCC", 3);
+    payloads[3] = encode(sscc_element_string(label.sscc_raw).symbol_data(), settings[2], label.sscc_hri, "SSCC", 3);
     return payloads;
 }
 
@@ -131,19 +132,14 @@ CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label
     const std::string order = form_value(form, "order");
     const std::string serial = form_value(form, "serial");
 
-    const std::string top = build_gs1_data_ruvo_top(ean, qty);
-    const std::string order_only = build_gs1_data_order_only(order);
-    const std::string sscc_batch = build_gs1_data_sscc_batch(label.sscc_raw, serial);
+    const GS1ElementString top = ruvo_top_element_string(ean, qty);
+    const GS1ElementString order_only = order_only_element_string(order);
+    const GS1ElementString sscc_batch = sscc_batch_element_string(label.sscc_raw, serial);
 
-    const std::string gtin_text = code_point_count(ean) == 14 ? ean : "0" + trim(ean);
     CustomBarcodePayloads payloads;
-    payloads["ruvo_top"] =
-        encode(top, layout_raster_settings(layout, 2), "(02)" + gtin_text + "(37)" + quantity_to_gs1_37(qty),
-               "ruvo_top", 2);
-    payloads["ruvo_order"] = encode(order_only, layout_raster_settings(layout, 1), "(400)" + trim(order), "ruvo_order", 1);
-    payloads["ruvo_sscc_batch"] =
-        encode(sscc_batch, layout_raster_settings(layout, 3), "(00)" + label.sscc_raw + "(10)" + trim(serial),
-               "ruvo_sscc_batch", 3);
+    payloads["ruvo_top"] = encode(top, layout_raster_settings(layout, 2), "ruvo_top", 2);
+    payloads["ruvo_order"] = encode(order_only, layout_raster_settings(layout, 1), "ruvo_order", 1);
+    payloads["ruvo_sscc_batch"] = encode(sscc_batch, layout_raster_settings(layout, 3), "ruvo_sscc_batch", 3);
     // QImage shares its pixels, so each twin costs no second raster.
     payloads["html_gtin_qty"] = payloads["ruvo_top"];
     payloads["html_order"] = payloads["ruvo_order"];

@@ -1,7 +1,6 @@
 #include "render/print_fonts.h"
 
-#include "core/user_error.h"
-#include "core/rounding.h"
+#include "layout/layout_fonts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,16 +129,10 @@ PrintFont print_font_of_size(int pixel_size, bool bold)
 
 PrintFont _print_font(const Json& definition, double scale)
 {
-    if (!definition.is_array() || definition.size() < 2)
+    const std::optional<LayoutFontSpec> spec = read_layout_font(definition);
+    if (!spec)
         return print_font_of_size(12, false);
-    if (!definition[1].is_number())
-        throw UserError("Rozmiar czcionki w układzie musi być liczbą: " + definition.dump());
-    const double size = definition[1].get<double>() * scale;
-    const int pixels = static_cast<int>(std::clamp<long long>(round_half_even(size), 1, 100000));
-    bool bold = false;
-    if (definition.size() >= 3 && definition[2].is_string())
-        bold = QString::fromStdString(definition[2].get<std::string>()).toLower() == "bold";
-    return print_font_of_size(pixels, bold);
+    return print_font_of_size(layout_font_pixels(spec->size, scale), spec->bold);
 }
 
 }  // namespace zelvor

@@ -1,11 +1,11 @@
 #include "storage/json_file.h"
 
 #include "core/user_error.h"
+#include "storage/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string_view>
 #include <utility>
@@ -13,12 +13,6 @@
 namespace zelvor {
 
 namespace {
-
-FileWriteObserver& write_observer()
-{
-    static FileWriteObserver observer;
-    return observer;
-}
 
 std::string quoted(const QString& path)
 {
@@ -114,34 +108,29 @@ Json read_json_file(const QString& path)
 
 void write_file_atomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) +
-                        ": nie można utworzyć pliku tymczasowego w jego katalogu (" +
-                        file.errorString().toStdString() + ").");
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": błąd zapisu, np. brak miejsca na dysku (" +
+    try {
+        replace_file_contents(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    } catch (const AtomicFileError& error) {
+        const std::string reason = error.reason().toStdString();
+        switch (error.stage()) {
+        case AtomicFileError::Stage::create:
+            throw UserError("Nie udało się zapisać pliku " + quoted(path) +
+                            ": nie można utworzyć pliku tymczasowego w jego katalogu (" + reason + ").");
+        case AtomicFileError::Stage::write:
+            throw UserError("Nie udało się zapisać pliku " + quoted(path) +
+                            ": błąd zapisu, np. brak miejsca na dysku (" + reason + ").");
+        case AtomicFileError::Stage::replace:
+            break;
+        }
+        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": nie można zastąpić starego pliku (" +
                         reason + ").");
     }
-    if (!file.commit())
-        throw UserError("Nie udało się zapisać pliku " + quoted(path) + ": nie można zastąpić starego pliku (" +
-                        file.errorString().toStdString() + ").");
-    if (write_observer())
-        write_observer()(path);
 }
 
 void write_json_file(const QString& path, const Json& value)
 {
     const std::string text = store_json_text(value);
     write_file_atomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void set_file_write_observer(FileWriteObserver observer)
-{
-    write_observer() = std::move(observer);
 }
 
 }  // namespace zelvor

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace zelvor {
@@ -29,11 +28,6 @@ QByteArray read_file_bytes_or_throw(const QString& path);
 void write_json_file(const QString& path, const Json& value);
 // Writes bytes crash-safely; UserError naming the file when it fails.
 void write_file_atomically(const QString& path, const QByteArray& bytes);
-
-// Called with the path after every successful write (tests record the order of
-// the writes). An empty function turns it off.
-using FileWriteObserver = std::function<void(const QString& path)>;
-void set_file_write_observer(FileWriteObserver observer);
 
 // How a path is shown in messages: native separators.
 QString display_path(const QString& path);

@@ -1,6 +1,7 @@
 #include "storage/recipients.h"
 
 #include "core/user_error.h"
+#include "storage/builtin_recipients.h"
 #include "storage/data_dir.h"
 #include "storage/json_file.h"
 #include "storage/json_text.h"
@@ -35,8 +36,9 @@ void create_with_builtins(const QString& recipients_path)
 Json builtin_recipients()
 {
     Json list = Json::array();
-    list.push_back(recipient_record("Molkerei Kelvardin eG", "49999 Hollenbrak", "Germany", "kelvardin_a5"));
-    list.push_back(recipient_record("ruvo", "", "", "recipient_ruvo_3"));
+    for (const BuiltinRecipient& recipient : BUILTIN_RECIPIENTS)
+        list.push_back(recipient_record(std::string(recipient.name), std::string(recipient.address),
+                                        std::string(recipient.country), std::string(recipient.fresh_template)));
     return list;
 }
 

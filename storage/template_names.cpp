@@ -91,6 +91,25 @@ std::string _preferred_ruvo_template_name(const AppState& state)
     return "recipient_ruvo_3";
 }
 
+const BuiltinRecipient* find_builtin_recipient(std::string_view key)
+{
+    for (const BuiltinRecipient& recipient : BUILTIN_RECIPIENTS)
+        if (name_key(recipient.name) == key)
+            return &recipient;
+    return nullptr;
+}
+
+std::string builtin_template_name(const AppState& state, const BuiltinRecipient& recipient)
+{
+    switch (recipient.family) {
+    case BuiltinTemplateFamily::kelvardin:
+        return _preferred_base_template_name(state);
+    case BuiltinTemplateFamily::ruvo:
+        break;
+    }
+    return _preferred_ruvo_template_name(state);
+}
+
 std::vector<std::string> ruvo_template_names(const AppState& state)
 {
     std::vector<std::string> names;
@@ -112,11 +131,8 @@ bool _is_ruvo_layout_name(const std::optional<std::string>& template_name)
 std::string _get_layout_name(const AppState& state, const Json* recipient)
 {
     if (recipient != nullptr && recipient->is_object() && !recipient->empty()) {
-        const std::string key = name_key(member_text(*recipient, "name"));
-        if (key == "molkerei kelvardin eg")
-            return _preferred_base_template_name(state);
-        if (key == "ruvo")
-            return _preferred_ruvo_template_name(state);
+        if (const BuiltinRecipient* builtin = find_builtin_recipient(name_key(member_text(*recipient, "name"))))
+            return builtin_template_name(state, *builtin);
         const std::string template_name = member_text(*recipient, "template");
         if (!template_name.empty())
             return template_name;

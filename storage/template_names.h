@@ -2,6 +2,7 @@
 // Which template a recipient uses, and whether the work is for the customer ruvo.
 
 #include "storage/app_state.h"
+#include "storage/builtin_recipients.h"
 
 #include <array>
 #include <optional>
@@ -26,6 +27,10 @@ private:
 
 std::string _preferred_base_template_name(const AppState& state);
 std::string _preferred_ruvo_template_name(const AppState& state);
+// The built-in recipient whose name has this name_key, or null.
+const BuiltinRecipient* find_builtin_recipient(std::string_view key);
+// The template that the records of a built-in recipient name in this state.
+std::string builtin_template_name(const AppState& state, const BuiltinRecipient& recipient);
 bool _is_ruvo_layout_name(const std::optional<std::string>& template_name);
 std::string _get_layout_name(const AppState& state, const Json* recipient);
 std::string _get_current_template_name(AppState& state);

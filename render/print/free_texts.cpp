@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/user_error.h"
 #include "layout/element_values.h"
+#include "layout/layout_fonts.h"
 #include "layout/layout_numbers.h"
 #include "render/text_drawing.h"
 #include "storage/json_text.h"
@@ -34,7 +35,7 @@ void _draw_free_texts_print(std::vector<DrawItem>& items, const Json& layout, co
         const int x = ps.x0 + ps.S(layout_int_or(entry, "x", 0));
         const int y = ps.y0 + ps.S(layout_int_or(entry, "y", 0));
         const int size = std::max(6, layout_int_or(entry, "font_size", 12));
-        const PrintFont font = _print_font(Json::array({"Arial", size}), ps.scale);
+        const PrintFont font = _print_font(layout_font(size), ps.scale);
         _draw_multiline_text_print(items, x, y, QString::fromStdString(text),
                                    own_or_layout_color(entry, layout, "text_dark"), font, std::max(2, ps.S(3)),
                                    "free_text_" + std::to_string(i));

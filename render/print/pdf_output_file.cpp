@@ -4,19 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#ifdef _WIN32
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
-#endif
 
 namespace zelvor {
 
@@ -24,100 +11,51 @@ namespace {
 
 std::string shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdString();
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 
-bool sync_to_disk(QFile& file)
+[[noreturn]] void throw_pdf_error(const QString& target_path, const AtomicFileError& error)
 {
-#ifdef _WIN32
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
+    if (error.stage() != AtomicFileError::Stage::replace)
+        throw UserError("Nie udało się zapisać pliku PDF \"" + shown(target_path) +
+                        "\": " + error.reason().toStdString());
+    if (error.target_in_use())
+        throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
+                        "\": plik jest otwarty w innym programie (np. w przeglądarce PDF). "
+                        "Zamknij go i spróbuj ponownie.");
+    throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
+                    "\": " + error.reason().toStdString());
 }
 
 }  // namespace
 
-PdfOutputFile::PdfOutputFile(const QString& target_path)
-    : target_path_(QFileInfo(target_path).absoluteFilePath())
+AtomicFile PdfOutputFile::open(const QString& target_path)
 {
-    // Same folder, so that the final rename never crosses file systems.
-    for (int attempt = 0;; ++attempt) {
-        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
-        file_.setFileName(target_path_ + "." + suffix + ".part");
-        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return;
-        // Only a name taken by another run is worth another try.
-        if (!QFileInfo::exists(file_.fileName()) || attempt >= 16) {
-            throw UserError("Nie udało się zapisać pliku PDF \"" + shown(target_path_) +
-                            "\": " + file_.errorString().toStdString());
-        }
+    try {
+        return AtomicFile(target_path);
+    } catch (const AtomicFileError& error) {
+        throw_pdf_error(target_path, error);
     }
 }
 
-PdfOutputFile::~PdfOutputFile()
-{
-    if (!committed_)
-        discard();
-}
-
-void PdfOutputFile::discard()
-{
-    file_.close();
-    QFile::remove(file_.fileName());
-}
-
-void PdfOutputFile::fail_writing(const QString& reason)
-{
-    discard();
-    throw UserError("Nie udało się zapisać pliku PDF \"" + shown(target_path_) + "\": " + reason.toStdString());
-}
+PdfOutputFile::PdfOutputFile(const QString& target_path) : file_(open(target_path)) {}
 
 void PdfOutputFile::write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        const qint64 written = file_.write(data, static_cast<qint64>(size));
-        if (written <= 0)
-            fail_writing(file_.errorString());
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    try {
+        file_.write(data, size);
+    } catch (const AtomicFileError& error) {
+        throw_pdf_error(file_.target_path(), error);
     }
 }
 
 void PdfOutputFile::commit()
 {
-    if (!file_.flush())
-        fail_writing(file_.errorString());
-    if (!sync_to_disk(file_))
-        fail_writing(qt_error_string());
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        fail_writing(file_.errorString());
-
-    const QString temporary = file_.fileName();
-#ifdef _WIN32
-    if (!MoveFileExW(reinterpret_cast<LPCWSTR>(temporary.utf16()), reinterpret_cast<LPCWSTR>(target_path_.utf16()),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = GetLastError();
-        discard();
-        if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION)
-            throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path_) +
-                            "\": plik jest otwarty w innym programie (np. w przeglądarce PDF). "
-                            "Zamknij go i spróbuj ponownie.");
-        throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path_) +
-                        "\": " + qt_error_string(static_cast<int>(code)).toStdString());
+    try {
+        file_.commit();
+    } catch (const AtomicFileError& error) {
+        throw_pdf_error(file_.target_path(), error);
     }
-#else
-    // rename(2) replaces the target in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target_path_).constData()) != 0) {
-        const int code = errno;
-        discard();
-        throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path_) +
-                        "\": " + qt_error_string(code).toStdString());
-    }
-#endif
-    committed_ = true;
 }
 
 }  // namespace zelvor

@@ -2,7 +2,8 @@
 // The PDF goes to a fresh file beside its target and replaces the target only
 // once complete, so that a failed or cancelled run leaves the previous PDF as it was.
 
-#include <QFile>
+#include "storage/atomic_file.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -13,8 +14,6 @@ class PdfOutputFile {
 public:
     // Creates a new, uniquely named file in the target's folder; UserError when it can't.
     explicit PdfOutputFile(const QString& target_path);
-    // Removes the temporary file unless commit() succeeded.
-    ~PdfOutputFile();
     PdfOutputFile(const PdfOutputFile&) = delete;
     PdfOutputFile& operator=(const PdfOutputFile&) = delete;
 
@@ -23,16 +22,13 @@ public:
     // Flushes the data to disk and renames the file over the target.
     void commit();
 
-    const QString& target_path() const { return target_path_; }
-    QString temporary_path() const { return file_.fileName(); }
+    const QString& target_path() const { return file_.target_path(); }
+    QString temporary_path() const { return file_.part_path(); }
 
 private:
-    [[noreturn]] void fail_writing(const QString& reason);
-    void discard();
+    static AtomicFile open(const QString& target_path);
 
-    QString target_path_;
-    QFile file_;
-    bool committed_ = false;
+    AtomicFile file_;
 };
 
 }  // namespace zelvor

@@ -38,17 +38,6 @@ PrintScale compute_print_scale(const Json& layout, int target_width, int target_
     return ps;
 }
 
-QColor parse_layout_color(const Json& value, std::string_view what)
-{
-    if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
-        const QColor color = QColor::fromString(text);
-        if (color.isValid())
-            return color;
-    }
-    throw UserError("Niepoprawny układ etykiety: nieznany kolor " + value.dump() + " („" + std::string(what) + "”).");
-}
-
 QColor layout_color(const Json& layout, std::string_view key)
 {
     static const std::map<std::string, const char*, std::less<>> builtin = {

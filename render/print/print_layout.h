@@ -2,6 +2,7 @@
 // Reading a completed layout for print: the scale rule, colours, fonts and texts.
 
 #include "render/draw_items.h"
+#include "render/layout_colors.h"
 #include "render/print_fonts.h"
 #include "storage/json.h"
 
@@ -33,8 +34,6 @@ PrintScale compute_print_scale(const Json& layout, int target_width, int target_
 // An empty drawing of the label image's size.
 LabelDrawing blank_label_drawing(const PrintScale& ps);
 
-// A colour text such as "#111111" or "white"; UserError naming `what` otherwise.
-QColor parse_layout_color(const Json& value, std::string_view what);
 // The layout colour `key` of `colors`; the built-in layouts' value when absent.
 QColor layout_color(const Json& layout, std::string_view key);
 // An element's or free text's own `color`, else the layout colour `fallback_key`.

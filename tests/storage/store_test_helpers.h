@@ -20,11 +20,11 @@ class WriteRecorder {
 public:
     explicit WriteRecorder(const QString& root) : root_(root)
     {
-        set_file_write_observer([this](const QString& path) {
+        set_write_listener([this](const QString& path) {
             writes_.push_back(QDir(root_).relativeFilePath(path).toStdString());
         });
     }
-    ~WriteRecorder() { set_file_write_observer({}); }
+    ~WriteRecorder() { set_write_listener({}); }
     WriteRecorder(const WriteRecorder&) = delete;
     WriteRecorder& operator=(const WriteRecorder&) = delete;
 

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "storage/file_replaced_hook.h"
+
 #include <ZXing/ReadBarcode.h>
 
 #include <QFile>
@@ -7,8 +9,35 @@
 #include <QProcessEnvironment>
 
 #include <stdexcept>
+#include <utility>
+
+namespace zelvor {
+
+namespace {
+
+std::function<void(const QString&)>& write_listener()
+{
+    static std::function<void(const QString&)> listener;
+    return listener;
+}
+
+}  // namespace
+
+// Replaces the empty definition of the storage library (see storage/file_replaced_hook.h).
+void file_replaced(const QString& path)
+{
+    if (write_listener())
+        write_listener()(path);
+}
+
+}  // namespace zelvor
 
 namespace zelvor::test {
+
+void set_write_listener(std::function<void(const QString& path)> listener)
+{
+    write_listener() = std::move(listener);
+}
 
 DecodedSymbol decode_symbol(const QImage& image)
 {

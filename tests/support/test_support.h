@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 
 namespace zelvor::test {
@@ -25,6 +26,10 @@ DecodedSymbol decode_symbol(const QImage& image, const QRect& region);
 
 // The element string as a reader reports it: every ñ becomes GS.
 std::string with_group_separators(const std::string& element_string);
+
+// Receives the path of every file the program replaces (through the storage's
+// file_replaced seam, which this test program defines); empty turns it off.
+void set_write_listener(std::function<void(const QString& path)> listener);
 
 // A fresh, empty data directory that disappears with the object.
 class TempDataDir {

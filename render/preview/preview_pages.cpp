@@ -1,0 +1,57 @@
+#include "render/preview/preview_pages.h"
+
+#include "core/user_error.h"
+#include "render/preview/preview_renderers.h"
+
+#include <exception>
+
+namespace zelvor {
+
+PreviewPages::PreviewPages(PreviewSource source, std::vector<GeneratedLabel> labels, int canvas_width)
+    : source_(std::move(source)), labels_(std::move(labels))
+{
+    try {
+        geometry_ = compute_preview_geometry(source_.layout, canvas_width, labels_.size());
+    } catch (const UserError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw UserError(std::string("Nie można ułożyć stron podglądu: ") + error.what());
+    }
+}
+
+PreviewItem PreviewPages::canvas_background() const
+{
+    PreviewItem item;
+    item.kind = PreviewItemKind::rectangle;
+    item.role = "canvas_background";
+    item.at = QPointF(0, 0);
+    item.to = QPointF(geometry_.canvas_width, geometry_.total_height);
+    item.fill = PREVIEW_CANVAS_FILL;
+    return item;
+}
+
+PreviewPage PreviewPages::make_page(int index)
+{
+    PreviewPage page;
+    page.index = index;
+    const PreviewPageInput input{source_, source_.layout, geometry_.page(index), cache_};
+    if (index >= 0 && static_cast<std::size_t>(index) < labels_.size()) {
+        try {
+            _draw_single_label(page.items, input, labels_[static_cast<std::size_t>(index)]);
+            return page;
+        } catch (...) {
+            page.items.clear();  // the placeholder page covers whatever the failed drawing left
+        }
+    }
+    page.placeholder = true;
+    try {
+        _draw_placeholder_preview_page(page.items, input);
+    } catch (const UserError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw UserError(std::string("Nie można narysować strony zastępczej podglądu: ") + error.what());
+    }
+    return page;
+}
+
+}  // namespace zelvor

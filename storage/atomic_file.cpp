@@ -1,0 +1,149 @@
+#include "storage/atomic_file.h"
+
+#include "storage/file_replaced_hook.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#ifdef _WIN32
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zelvor {
+
+namespace {
+
+bool sync_to_disk(QFile& file)
+{
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+#ifndef _WIN32
+// The new folder entry is what the rename changed; some file systems can't sync
+// a folder, and the data itself is already on disk, so this one is best effort.
+void sync_folder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+}  // namespace
+
+AtomicFileError::AtomicFileError(Stage stage, const QString& reason, bool target_in_use)
+    : std::runtime_error(reason.toStdString()), stage_(stage), reason_(reason), target_in_use_(target_in_use)
+{
+}
+
+AtomicFile::AtomicFile(const QString& target_path)
+    : target_path_(QFileInfo(target_path).absoluteFilePath())
+{
+    // Same folder, so that the final rename never crosses file systems.
+    for (int attempt = 0;; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
+        file_.setFileName(target_path_ + "." + suffix + ".part");
+        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // A replaced file keeps who may read it.
+            if (QFileInfo::exists(target_path_))
+                file_.setPermissions(QFileInfo(target_path_).permissions());
+            return;
+        }
+        // Only a name taken by another run is worth another try.
+        if (!QFileInfo::exists(file_.fileName()) || attempt >= 16)
+            throw AtomicFileError(AtomicFileError::Stage::create, file_.errorString());
+    }
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (!committed_)
+        discard();
+}
+
+void AtomicFile::discard()
+{
+    if (committed_)
+        return;
+    file_.close();
+    QFile::remove(file_.fileName());
+}
+
+void AtomicFile::fail(AtomicFileError::Stage stage, const QString& reason, bool target_in_use)
+{
+    discard();
+    throw AtomicFileError(stage, reason, target_in_use);
+}
+
+void AtomicFile::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const qint64 written = file_.write(data, static_cast<qint64>(size));
+        if (written <= 0)
+            fail(AtomicFileError::Stage::write, file_.errorString());
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void AtomicFile::check_device()
+{
+    if (file_.error() != QFileDevice::NoError)
+        fail(AtomicFileError::Stage::write, file_.errorString());
+}
+
+void AtomicFile::commit()
+{
+    if (!file_.flush())
+        fail(AtomicFileError::Stage::write, file_.errorString());
+    if (!sync_to_disk(file_))
+        fail(AtomicFileError::Stage::write, qt_error_string());
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        fail(AtomicFileError::Stage::write, file_.errorString());
+
+    const QString part = file_.fileName();
+#ifdef _WIN32
+    if (!MoveFileExW(reinterpret_cast<LPCWSTR>(part.utf16()), reinterpret_cast<LPCWSTR>(target_path_.utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        const bool in_use =
+            code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
+        fail(AtomicFileError::Stage::replace, qt_error_string(static_cast<int>(code)), in_use);
+    }
+#else
+    // rename(2) replaces the target in one step: readers see the old file or the new one.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target_path_).constData()) != 0) {
+        const int code = errno;
+        fail(AtomicFileError::Stage::replace, qt_error_string(code));
+    }
+    sync_folder(target_path_);
+#endif
+    committed_ = true;
+    file_replaced(target_path_);
+}
+
+void replace_file_contents(const QString& path, const char* data, std::size_t size)
+{
+    AtomicFile file(path);
+    file.write(data, size);
+    file.commit();
+}
+
+}  // namespace zelvor
