@@ -2,7 +2,7 @@
 
 #include "app/batch_generation.h"
 #include "app/print_context.h"
-#include "render/print/print_label_renderer.h"
+#include "render/print/read_back_label_renderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 namespace zelvor {
 
 PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::function<void(AppState&)>& generate,
-                                const QString& output_path)
+                                const QString& output_path, const LabelDrawingPainter& paint)
 {
     if (state.last_generated_labels.empty()) {
         if (generate)
@@ -22,7 +22,8 @@ PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::
         throw NoLabelsToPrint();
     PdfRunSnapshot snapshot;
     snapshot.labels = state.last_generated_labels;
-    snapshot.render_label = make_print_label_renderer(make_print_context(state, logo));
+    snapshot.render_label = make_read_back_label_renderer(make_print_context(state, logo),
+                                                          snapshot.labels.front().pallet_no, snapshot.read_back, paint);
     snapshot.path = QFileInfo(output_path.isEmpty() ? default_print_pdf_path() : output_path).absoluteFilePath();
     return snapshot;
 }

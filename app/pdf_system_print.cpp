@@ -13,7 +13,12 @@ namespace zelvor {
 QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request)
 {
     // The window runs the same two halves, the second on a thread of its own.
-    return write_pdf_run(snapshot_pdf_run(state, logo, request.generate, request.output_path), request.job);
+    const PdfRunSnapshot snapshot =
+        snapshot_pdf_run(state, logo, request.generate, request.output_path, request.paint);
+    const QString path = write_pdf_run(snapshot, request.job);
+    if (request.symbols_read)
+        request.symbols_read(snapshot.read_back->symbols.load());
+    return path;
 }
 
 QString pdf_written_message(const QString& path)

@@ -6,6 +6,7 @@
 #include "app/print_context.h"
 #include "render/print/print_job.h"
 #include "render/print/print_label_renderer.h"
+#include "render/print/read_back_label_renderer.h"
 #include "storage/app_state.h"
 
 #include <QImage>
@@ -28,10 +29,16 @@ struct SystemPdfRequest {
     // Runs when there are no labels yet. The window passes its own action (which
     // reports its failures itself); empty: generate_labels_from_form, which throws.
     std::function<void(AppState&)> generate;
+    // Told, after the file is in place, how many symbols were read back from the print rasters.
+    std::function<void(int)> symbols_read;
+    // Paints each label's print raster; empty: the normal painter (tests spoil a symbol here).
+    LabelDrawingPainter paint;
 };
 
 // Labels on demand, the print context taken now, every page written; returns
-// the PDF's full path in the system's notation. UserError as write_print_pdf.
+// the PDF's full path in the system's notation. Every label's symbols are read
+// back from its raster first. UserError as write_print_pdf, also for a symbol
+// that doesn't read back as its data (the previous file left as it was).
 QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request = {});
 
 // "PDF został wygenerowany tutaj:\n" + path (where the file is not opened).

@@ -55,10 +55,14 @@ int run_pdf_command(CliSession& session, ArgumentReader& args)
                 write_stderr("\n");
         };
     }
+    int symbols_read = 0;
+    request.symbols_read = [&symbols_read](int n) { symbols_read = n; };
     try {
         const QString path =
             _print_labels_system_pdf(session.state, load_logo(session.state.paths.base_dir), request);
         write_stdout(path.toStdString() + "\n");
+        // Beside the progress, so that standard output stays the path alone.
+        write_stderr("Kody odczytane: " + std::to_string(symbols_read) + "\n");
         return 0;
     } catch (...) {
         if (line_open)

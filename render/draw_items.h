@@ -53,6 +53,7 @@ struct PrintedSymbol {
     int symbol_height = 0;
     int symbol_left = 0;         // from the box's left edge
     bool fitted_by_height = false;  // the box's height, not its width, limits the symbol
+    int rotation = 0;            // quarter turn (0, 90, 180, 270, counter-clockwise) of the pasted box
 };
 
 struct LabelDrawing {

@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -245,6 +247,141 @@ TEST_F(SystemPdf, TheWindowsGenerateActionIsUsedWhenGiven)
     request.generate = [&](AppState&) { ++calls; };  // reports its own failure, leaves no labels
     EXPECT_THROW(_print_labels_system_pdf(state, QImage(), request), NoLabelsToPrint);
     EXPECT_EQ(calls, 1);
+}
+
+// Paints the label, then blots the middle third of one symbol's bars on the
+// label of one pallet, as a smeared print head would.
+LabelDrawingPainter blotting_painter(const GeneratedLabel& label, const std::string& symbol_name)
+{
+    return [sscc = label.sscc_raw, symbol_name](const LabelDrawing& drawing) {
+        QImage raster = paint_label_drawing(drawing);
+        const bool this_pallet =
+            std::any_of(drawing.symbols.begin(), drawing.symbols.end(), [&](const PrintedSymbol& s) {
+                return s.element_string.find(sscc) != std::string::npos;
+            });
+        for (const PrintedSymbol& s : drawing.symbols) {
+            if (s.name != symbol_name || !this_pallet)
+                continue;
+            const DrawItem* item = drawing.find(s.role);
+            const QRect box(item->at.toPoint(), item->image.size());
+            QPainter painter(&raster);
+            painter.fillRect(QRect(box.left() + box.width() / 3, box.top(), box.width() / 3, box.height()), Qt::black);
+        }
+        return raster;
+    };
+}
+
+TEST_F(SystemPdf, EveryRunReadsItsSymbolsBackAndCountsThem)
+{
+    select("Molkerei Kelvardin eG");
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    int read = -1;
+    request.symbols_read = [&](int n) { read = n; };
+    _print_labels_system_pdf(state, QImage(), request);
+    ASSERT_EQ(state.last_generated_labels.size(), 3u);
+    EXPECT_EQ(read, 5);  // Kod 1 and Kod 2 once, the SSCC of each of the three pallets
+}
+
+TEST_F(SystemPdf, EveryBuiltInLayoutReadsBack)
+{
+    select("Molkerei Kelvardin eG");
+    std::vector<std::string> names;
+    for (const auto& [name, layout] : state.layouts.items())
+        names.push_back(name);
+    ASSERT_GE(names.size(), 3u);  // the two classic layouts and ruvo's
+    struct Run {
+        std::string recipient;  // empty: no recipient, the layout chosen by name
+        std::string layout;
+    };
+    std::vector<Run> runs = {{"Molkerei Kelvardin eG", ""}, {"ruvo", ""}};
+    for (const std::string& name : names)
+        runs.push_back({"", name});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.recipient + " / " + run.layout);
+        select(run.recipient.empty() ? "Molkerei Kelvardin eG" : run.recipient);
+        if (run.recipient.empty()) {
+            state.recipient_selection.reset();
+            state.active_template_name = run.layout;
+        }
+        state.form["pallets"] = "2";
+        state.last_generated_labels.clear();
+        SystemPdfRequest request;
+        request.output_path = base.file("labels.pdf");
+        int read = 0;
+        request.symbols_read = [&](int n) { read = n; };
+        EXPECT_NO_THROW(_print_labels_system_pdf(state, QImage(), request));
+        EXPECT_GE(read, 3);  // the batch symbols once, at least one per-pallet symbol on each label
+    }
+}
+
+TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
+{
+    select("ruvo");
+    // ruvo's layout with only its (00)+(10) symbol, near the top left where its
+    // turned box fits the label, printed by name without a recipient.
+    Json layout = state.layouts[state.active_template_name];
+    ASSERT_EQ(layout["mode"], "elements");
+    Json kept = Json::array();
+    for (const Json& element : layout["elements"])
+        if (element.value("type", "") == "barcode" && element.value("barcode_profile", "") == "ruvo_sscc_batch")
+            kept.push_back(element);
+    ASSERT_EQ(kept.size(), 1u);
+    kept[0]["x"] = 20;
+    kept[0]["y"] = 20;
+    layout["elements"] = kept;
+    state.recipient_selection.reset();
+    state.active_template_name = "turned";
+    for (const int rotation : {90, 180, 270, -90}) {
+        SCOPED_TRACE(rotation);
+        layout["elements"][0]["rotation"] = rotation;
+        state.layouts["turned"] = layout;
+        state.last_generated_labels.clear();
+        SystemPdfRequest request;
+        request.output_path = base.file("labels.pdf");
+        int read = 0;
+        request.symbols_read = [&](int n) { read = n; };
+        EXPECT_NO_THROW(_print_labels_system_pdf(state, QImage(), request));
+        EXPECT_EQ(read, 3);  // on each of the three pallets
+    }
+}
+
+TEST_F(SystemPdf, ASpoiltSymbolStopsTheRunAndKeepsThePreviousFile)
+{
+    select("Molkerei Kelvardin eG");
+    const QString target = base.file("labels.pdf");
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("%PDF-1.4 previous run\n");
+    }
+    generate_labels_from_form(state);
+    ASSERT_EQ(state.last_generated_labels.size(), 3u);
+    struct Case {
+        std::size_t label;
+        const char* symbol;
+    };
+    for (const Case c : {Case{1, "SSCC"}, Case{0, "Kod 2"}}) {
+        const GeneratedLabel& label = state.last_generated_labels[c.label];
+        SCOPED_TRACE(c.symbol);
+        SystemPdfRequest request;
+        request.output_path = target;
+        request.paint = blotting_painter(label, c.symbol);
+        bool told = false;
+        request.symbols_read = [&](int) { told = true; };
+        try {
+            _print_labels_system_pdf(state, QImage(), request);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("Etykieta palety " + std::to_string(label.pallet_no) + ", kod „" + c.symbol + "”"),
+                      std::string::npos)
+                << message;
+        }
+        EXPECT_FALSE(told);
+        EXPECT_EQ(test::read_file_bytes(target), "%PDF-1.4 previous run\n");
+        EXPECT_EQ(QDir(base.path()).entryList(QDir::Files), QStringList{"labels.pdf"});
+    }
 }
 
 TEST(SystemPdfMessages, SayWhereTheFileIs)
