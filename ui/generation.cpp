@@ -2,9 +2,30 @@
 
 #include "app/window_texts.h"
 #include "app/batch_generation.h"
+#include "app/gs1_size_check.h"
 #include "core/user_error.h"
 
+#include <QStringList>
+
 namespace zelvor {
+
+namespace {
+
+// The size check only reports; a layout it can't measure leaves the line empty,
+// since the preview already shows such a label as a placeholder page.
+QString gs1_size_text(AppState& state)
+{
+    try {
+        QStringList lines;
+        for (const std::string& line : gs1_size_check_lines(state))
+            lines << QString::fromStdString(line);
+        return lines.join('\n');
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 bool generate(WindowContext& context)
 {
@@ -13,10 +34,12 @@ bool generate(WindowContext& context)
         generate_labels_from_form(state.app);
         state.header_status_var.set(header_status_after_generation(state.app.form, state.app.recipient_selection));
         state.show_validation(validation_texts_for(state.app.last_generated_labels));
+        state.validation_gs1_sizes.set(gs1_size_text(state.app));
         context.preview->draw_labels(state.app.last_generated_labels);
         return true;
     } catch (const std::exception& error) {
         state.show_validation(validation_texts_for({}));
+        state.validation_gs1_sizes.set(QString());
         context.show_error(QString::fromUtf8(error.what()));
         return false;
     }

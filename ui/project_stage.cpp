@@ -100,6 +100,11 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
         check_grid->addWidget(with_gaps(value, {2, 2}), row, 1);
         ++row;
     }
+    QLabel* sizes = ui.make_muted_label(check.inner, state.validation_gs1_sizes);
+    sizes->setObjectName("validation_gs1_sizes");
+    sizes->setWordWrap(true);
+    sizes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check_grid->addWidget(with_gaps(sizes, {6, 2}), row, 0, 1, 2);
     across(check.outer, {0, 10});
     return stage;
 }

@@ -33,6 +33,8 @@ public:
     ObservableText validation_code_2;
     ObservableText validation_sscc;
     ObservableText validation_status;
+    // GS1 size check of the current layout's symbols after "Generuj"; empty before.
+    ObservableText validation_gs1_sizes;
 
     ObservableText& var(std::string_view key);          // one of the twelve form values
     ObservableText& text_var(std::string_view key);     // one of the eleven layout texts

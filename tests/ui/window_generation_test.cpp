@@ -21,6 +21,9 @@ TEST_F(WindowTest, GeneratesTheDefaultBatchIntoStatusPanelAndPreview)
     EXPECT_EQ(find<QLabel>("validation_Kod 1")->text(), "(400)BA2236104(37)00001360(11)260313");
     EXPECT_EQ(find<QLabel>("validation_Kod 2")->text(), "(02)05901111222204(10)06(3103)527500");
     EXPECT_EQ(find<QLabel>("validation_SSCC")->text(), "(00)059011112222000011");
+    const QString sizes = find<QLabel>("validation_gs1_sizes")->text();
+    EXPECT_TRUE(sizes.contains(QString::fromUtf8("Kod 1: X 0,320 mm (3–4 px), 387 modułów"))) << sizes.toStdString();
+    EXPECT_TRUE(sizes.contains(QString::fromUtf8("code_set „auto”"))) << sizes.toStdString();
     EXPECT_TRUE(window.context().preview->shows_something());
     EXPECT_TRUE(services_.boxes.empty());
 }
@@ -40,6 +43,7 @@ TEST_F(WindowTest, AFailingGenerationShowsItsMessageAndKeepsThePreviousLabels)
     EXPECT_EQ(find<QLabel>("validation_status_line")->text(),
               QString::fromUtf8("Brak wygenerowanych etykiet do walidacji."));
     EXPECT_EQ(find<QLabel>("validation_SSCC")->text(), "-");
+    EXPECT_EQ(find<QLabel>("validation_gs1_sizes")->text(), "");
     EXPECT_TRUE(find<QLabel>("header_status")->text().startsWith(QString::fromUtf8("Papiersäcke")));
 }
 
