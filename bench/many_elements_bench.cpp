@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/process_memory.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,15 +28,7 @@ namespace {
 
 using namespace zelvor;
 
-long status_kb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
+using bench::status_kb;
 
 // The ruvo preset's kinds of element, repeated: texts, turned texts, lines, boxes, barcodes.
 Json layout_with(const std::string& what, int count)

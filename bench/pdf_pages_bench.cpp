@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "bench/process_memory.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -45,15 +47,7 @@ using namespace zelvor;
 constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
 std::string self_path;
 
-long status_kb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
+using bench::status_kb;
 
 // A colourful 149 x 149 logo with transparency, the worst case for the page streams.
 QImage synthetic_logo()

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include "bench/process_memory.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,15 +28,7 @@ namespace {
 
 using namespace zelvor;
 
-long status_kb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
+using bench::status_kb;
 
 PreviewSource kelvardin_source(const FormValues& form)
 {

@@ -185,12 +185,9 @@ QImage render_text_block_to_ink(const QString& text, const QColor& color, const 
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-void _draw_rotated_text_print(std::vector<DrawItem>& items, int x, int y, const QString& text, const QColor& color,
-                              const PrintFont& font, int rotation, const std::string& role)
+DrawItem turned_text_item(int x, int y, const QString& text, const QColor& color, const PrintFont& font, QImage image,
+                          const std::string& role)
 {
-    const QImage ink = render_text_block_to_ink(text, color, font);
-    if (ink.isNull())
-        return;
     DrawItem item;
     item.kind = DrawKind::image;
     item.role = role;
@@ -198,8 +195,17 @@ void _draw_rotated_text_print(std::vector<DrawItem>& items, int x, int y, const 
     item.color = color;
     item.text = text;
     item.font = font;
-    item.image = _rotate_image_by_quadrants(ink, rotation);
-    items.push_back(std::move(item));
+    item.image = std::move(image);
+    return item;
+}
+
+void _draw_rotated_text_print(std::vector<DrawItem>& items, int x, int y, const QString& text, const QColor& color,
+                              const PrintFont& font, int rotation, const std::string& role)
+{
+    const QImage ink = render_text_block_to_ink(text, color, font);
+    if (ink.isNull())
+        return;
+    items.push_back(turned_text_item(x, y, text, color, font, _rotate_image_by_quadrants(ink, rotation), role));
 }
 
 }  // namespace zelvor

@@ -66,6 +66,10 @@ void append_text_block(std::vector<DrawItem>& items, double anchor_x, double y, 
 // cropped to its ink; a null image when nothing is drawn.
 QImage render_text_block_to_ink(const QString& text, const QColor& color, const PrintFont& font, int spacing = 4);
 
+// The draw item of a text already rendered (and turned) into `image`.
+DrawItem turned_text_item(int x, int y, const QString& text, const QColor& color, const PrintFont& font, QImage image,
+                          const std::string& role);
+
 // Turned text: the ink-cropped block turned by quarter turns (another angle
 // leaves it unturned) with its top-left corner at (x, y).
 void _draw_rotated_text_print(std::vector<DrawItem>& items, int x, int y, const QString& text, const QColor& color,

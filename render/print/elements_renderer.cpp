@@ -130,15 +130,8 @@ void append_text_element(std::vector<DrawItem>& items, const ElementInputs& in, 
         }
         if (known->second.isNull())
             return;
-        DrawItem item;
-        item.kind = DrawKind::image;
-        item.role = role;
-        item.at = QPointF(ex, ey);
-        item.color = color;
-        item.text = content;
-        item.font = font;
-        item.image = known->second;
-        items.push_back(std::move(item));
+        // The same text turned the same way on an earlier element: its raster is shared.
+        items.push_back(turned_text_item(ex, ey, content, color, font, known->second, role));
         return;
     }
     TextAlign align = element_align(element);
