@@ -1,5 +1,6 @@
 #include "render/print/pdf_deflate_chunks.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +12,67 @@ namespace zelvor {
 namespace {
 
 constexpr std::size_t WINDOW = 32 * 1024;
+constexpr int THOROUGH_LEVEL = 12;
+
+// Where, in bits, the final block's header starts and the stream ends, found
+// by decoding block by block; false for data that is not one raw deflate
+// stream decoding to exactly `expected`.
+bool locate_final_block(const std::vector<std::uint8_t>& deflated, std::span<const std::uint8_t> expected,
+                        std::size_t& final_header_bit, std::size_t& end_bit)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return false;
+    std::vector<std::uint8_t> out(expected.size() + 1);
+    stream.next_in = const_cast<Bytef*>(deflated.data());
+    stream.avail_in = static_cast<uInt>(deflated.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    final_header_bit = 0;
+    end_bit = 0;
+    bool ended = false;
+    for (;;) {
+        const int result = inflate(&stream, Z_BLOCK);
+        if (result == Z_STREAM_END) {
+            ended = end_bit > 0;
+            break;
+        }
+        if (result != Z_OK)
+            break;
+        // Stopped right after a block: after the last one that is where the
+        // stream's bits end; after another, where the next block's header starts.
+        if ((stream.data_type & 128) != 0) {
+            const std::size_t here =
+                static_cast<std::size_t>(stream.total_in) * 8 - static_cast<std::size_t>(stream.data_type & 7);
+            if ((stream.data_type & 64) != 0)
+                end_bit = here;
+            else
+                final_header_bit = here;
+        }
+    }
+    const std::size_t produced = out.size() - stream.avail_out;
+    inflateEnd(&stream);
+    return ended && stream.avail_in == 0 && produced == expected.size() &&
+           std::equal(expected.begin(), expected.end(), out.begin());
+}
+
+// Whether `chunk` decodes, on its own, to exactly `expected` and ends on a byte boundary after a sync marker.
+bool decodes_to(const std::vector<std::uint8_t>& chunk, std::span<const std::uint8_t> expected)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return false;
+    std::vector<std::uint8_t> out(expected.size() + 1);
+    stream.next_in = const_cast<Bytef*>(chunk.data());
+    stream.avail_in = static_cast<uInt>(chunk.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_SYNC_FLUSH);
+    const std::size_t produced = out.size() - stream.avail_out;
+    const bool whole = (result == Z_OK || result == Z_BUF_ERROR) && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return whole && produced == expected.size() && std::equal(expected.begin(), expected.end(), out.begin());
+}
 
 }  // namespace
 
@@ -56,6 +118,43 @@ DeflateChunk DeflateChunkCompressor::compress(std::span<const std::uint8_t> inpu
         throw std::runtime_error("deflate: output buffer too small");
     chunk.data.resize(chunk.data.size() - stream.avail_out);
     chunk.data.shrink_to_fit();
+    return chunk;
+}
+
+DeflateChunk compress_chunk_thoroughly(std::span<const std::uint8_t> input, bool last,
+                                       DeflateChunkCompressor& fallback)
+{
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(THOROUGH_LEVEL);
+    if (compressor == nullptr)
+        return fallback.compress(input, {}, last);
+    std::vector<std::uint8_t> data(libdeflate_deflate_compress_bound(compressor, input.size()) + 8);
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor, input.data(), input.size(), data.data(), data.size());
+    libdeflate_free_compressor(compressor);
+    data.resize(size);
+    std::size_t final_header_bit = 0;
+    std::size_t end_bit = 0;
+    if (size == 0 || !locate_final_block(data, input, final_header_bit, end_bit))
+        return fallback.compress(input, {}, last);
+    if (!last) {
+        // Not the last block after all, and then an empty stored block (a
+        // zero bit for "not final", two for "stored", the bits up to the next
+        // byte, LEN 0 and NLEN 0xFFFF): the stream goes on on a byte boundary.
+        data[final_header_bit / 8] &= static_cast<std::uint8_t>(~(1u << (final_header_bit % 8)));
+        if (end_bit % 8 != 0)
+            data[end_bit / 8] &= static_cast<std::uint8_t>((1u << (end_bit % 8)) - 1);
+        data.resize((end_bit + 3 + 7) / 8, 0);
+        for (const std::uint8_t byte : {0x00, 0x00, 0xFF, 0xFF})
+            data.push_back(byte);
+        if (!decodes_to(data, input))
+            return fallback.compress(input, {}, last);
+    }
+    DeflateChunk chunk;
+    chunk.data = std::move(data);
+    chunk.data.shrink_to_fit();
+    chunk.length = input.size();
+    chunk.last = last;
+    chunk.adler = static_cast<std::uint32_t>(adler32(1L, input.data(), static_cast<uInt>(input.size())));
     return chunk;
 }
 

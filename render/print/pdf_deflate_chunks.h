@@ -36,6 +36,14 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// A chunk that fits after anything, made by the most thorough deflate setting
+// there is (much slower, a few per cent smaller): for the bands that are
+// compressed once per batch and repeated on every page. The chunk is decoded
+// again before it is used; `fallback`'s chunk is used instead if it is not
+// exactly `input`.
+DeflateChunk compress_chunk_thoroughly(std::span<const std::uint8_t> input, bool last,
+                                       DeflateChunkCompressor& fallback);
+
 // Joins chunks into a zlib stream: header, the chunks, the combined Adler-32.
 // The last chunk must be the only one marked last.
 class DeflateStreamBuilder {

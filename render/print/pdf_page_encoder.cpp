@@ -110,7 +110,7 @@ std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, 
     }
     // Compressed outside the lock; two workers making the same band at once keep the first.
     auto chunk = std::make_shared<const DeflateChunk>(
-        compressor.compress(run_length_.rows(first, end), {}, end == PRINT_PAGE_HEIGHT));
+        compress_chunk_thoroughly(run_length_.rows(first, end), end == PRINT_PAGE_HEIGHT, compressor));
     const std::lock_guard lock(mutex_);
     return bands_.emplace(key, std::move(chunk)).first->second;
 }

@@ -231,6 +231,29 @@ TEST(DeflateChunks, ChunksMadeApartJoinIntoOneValidZlibStream)
     EXPECT_EQ(inflated, data);
 }
 
+TEST(DeflateChunks, ThoroughChunksJoinAnywhereAndAreSmaller)
+{
+    std::vector<std::uint8_t> data(300000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((i / 700) % 3 == 0 ? i % 251 : (i * i) % 7);
+    const std::span<const std::uint8_t> all(data);
+    DeflateChunkCompressor compressor(9);
+    for (const bool middle : {true, false}) {
+        SCOPED_TRACE(middle);
+        const std::span<const std::uint8_t> part = middle ? all.subspan(100000, 100000) : all.subspan(200000);
+        const DeflateChunk thorough = compress_chunk_thoroughly(part, !middle, compressor);
+        // Not the quicker compressor's chunk in disguise.
+        EXPECT_LT(thorough.data.size(), compressor.compress(part, {}, !middle).data.size());
+        DeflateStreamBuilder stream;
+        stream.append(compressor.compress(all.subspan(0, middle ? 100000 : 200000), {}, false));
+        stream.append(thorough);
+        if (middle)
+            stream.append(compressor.compress(all.subspan(200000), {}, true));
+        const std::vector<std::uint8_t> joined = stream.finish();
+        EXPECT_EQ(test::inflate_zlib(std::string(reinterpret_cast<const char*>(joined.data()), joined.size())), data);
+    }
+}
+
 TEST(DeflateChunks, AStreamWithoutItsLastChunkIsRefused)
 {
     DeflateStreamBuilder stream;
