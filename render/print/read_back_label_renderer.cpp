@@ -2,6 +2,7 @@
 
 #include "render/print/label_drawing.h"
 #include "render/print/symbol_read_back.h"
+#include "render/render_memo.h"
 
 namespace zelvor {
 
@@ -13,7 +14,10 @@ PrintLabelRenderer make_read_back_label_renderer(PrintContext context, std::int6
     auto shared = std::make_shared<const PrintContext>(std::move(context));
     if (!paint)
         paint = paint_label_drawing;
-    return [shared, first_pallet_no, tally, paint](const GeneratedLabel& label) {
+    // One memo for the renderer's batch: what its labels share is computed once.
+    auto memo = std::make_shared<RenderMemo>();
+    return [shared, memo, first_pallet_no, tally, paint](const GeneratedLabel& label) {
+        const RenderMemoScope scope(memo.get());
         const LabelDrawing drawing =
             compute_label_drawing(*shared, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
         QImage raster = paint(drawing);
