@@ -52,6 +52,7 @@ private:
 struct RenderMemo::ImageTable {
     std::unordered_map<std::string, QImage> stored;
     std::unordered_set<std::size_t> seen_once;
+    bool holds_symbol_rasters = false;  // its images are the sources of fitted symbols
 };
 
 RenderMemo::RenderMemo()
@@ -59,6 +60,7 @@ RenderMemo::RenderMemo()
       fitted_(std::make_unique<ImageTable>()),
       ink_blocks_(std::make_unique<ImageTable>())
 {
+    code128_->holds_symbol_rasters = true;
 }
 
 RenderMemo::~RenderMemo() = default;
@@ -92,12 +94,7 @@ QImage RenderMemo::code128_raster(const std::vector<int>& values, int scale, int
     key.add(scale).add(bar_height).add(quiet_zone_modules).add(static_cast<qint64>(values.size()));
     for (const int value : values)
         key.add(value);
-    const std::string bytes = key.take();
-    const QImage raster = lookup_or_compute(*code128_, bytes, false, compute);
-    const std::unique_lock lock(mutex_);
-    if (code128_->stored.count(bytes) != 0)
-        retained_rasters_.insert(raster.cacheKey());
-    return raster;
+    return lookup_or_compute(*code128_, key.take(), false, compute);
 }
 
 QImage RenderMemo::fitted_raster(const QImage& raw, int modules, bool whole_modules, int target_width,
@@ -168,7 +165,10 @@ QImage RenderMemo::lookup_or_compute(ImageTable& table, const std::string& key, 
     if (!admit)
         return image;
     const std::unique_lock lock(mutex_);
-    return table.stored.emplace(key, std::move(image)).first->second;
+    const QImage& kept = table.stored.emplace(key, std::move(image)).first->second;
+    if (table.holds_symbol_rasters)
+        retained_rasters_.insert(kept.cacheKey());
+    return kept;
 }
 
 bool RenderMemo::is_retained_raster(qint64 cache_key) const
