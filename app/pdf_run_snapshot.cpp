@@ -22,8 +22,8 @@ PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::
         throw NoLabelsToPrint();
     PdfRunSnapshot snapshot;
     snapshot.labels = state.last_generated_labels;
-    snapshot.render_label = make_read_back_label_renderer(make_print_context(state, logo),
-                                                          snapshot.labels.front().pallet_no, snapshot.read_back, paint);
+    snapshot.render_label =
+        make_read_back_label_renderer(make_print_context(state, logo), snapshot.labels, snapshot.read_back, paint);
     snapshot.path = QFileInfo(output_path.isEmpty() ? default_print_pdf_path() : output_path).absoluteFilePath();
     return snapshot;
 }

@@ -90,32 +90,44 @@ void paint_text(QPainter& painter, const DrawItem& item)
 
 }  // namespace
 
-QImage paint_label_drawing(const LabelDrawing& drawing)
+void paint_draw_item(QPainter& painter, const DrawItem& item)
+{
+    switch (item.kind) {
+    case DrawKind::rectangle:
+        paint_rectangle(painter, item);
+        break;
+    case DrawKind::line:
+        paint_line(painter, item);
+        break;
+    case DrawKind::text:
+        if (!item.text.isEmpty())
+            paint_text(painter, item);
+        break;
+    case DrawKind::image:
+        if (!item.image.isNull())
+            painter.drawImage(QPoint(pixel(item.at.x()), pixel(item.at.y())), item.image);
+        break;
+    }
+}
+
+QImage paint_label_drawing_rgb32(const LabelDrawing& drawing)
 {
     QImage canvas(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        for (const DrawItem& item : drawing.items) {
-            switch (item.kind) {
-            case DrawKind::rectangle:
-                paint_rectangle(painter, item);
-                break;
-            case DrawKind::line:
-                paint_line(painter, item);
-                break;
-            case DrawKind::text:
-                if (!item.text.isEmpty())
-                    paint_text(painter, item);
-                break;
-            case DrawKind::image:
-                if (!item.image.isNull())
-                    painter.drawImage(QPoint(pixel(item.at.x()), pixel(item.at.y())), item.image);
-                break;
-            }
-        }
+        for (const DrawItem& item : drawing.items)
+            paint_draw_item(painter, item);
     }
+    return canvas;
+}
+
+QImage paint_label_drawing(const LabelDrawing& drawing)
+{
+    // Converted from a named image: Qt's in-place conversion of a temporary
+    // leaves an RGB888 image that its own painter then crashes on.
+    const QImage canvas = paint_label_drawing_rgb32(drawing);
     return canvas.convertToFormat(QImage::Format_RGB888);
 }
 

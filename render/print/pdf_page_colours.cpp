@@ -20,8 +20,8 @@ bool is_gray(QRgb rgb)
 // Label pixel `column` of label row `row` as 0xRRGGBB (labels are RGB888 or RGB32).
 class LabelRowReader {
 public:
-    LabelRowReader(const QImage& label, int row)
-        : bytes_(label.constScanLine(row)), rgb888_(label.format() == QImage::Format_RGB888)
+    LabelRowReader(const PrintLabelRaster& label, int row)
+        : bytes_(label.scan_line(row)), rgb888_(label.format() == QImage::Format_RGB888)
     {
     }
     QRgb operator()(int column) const
@@ -70,7 +70,19 @@ PdfPageColours PdfPageColours::indexed(std::vector<QRgb> palette)
 
 PdfPageColours PdfPageColours::for_page(const PrintPage& page)
 {
-    const QImage& label = page.label();
+    const PrintLabelRaster& label = page.label();
+    // Only the columns that land on the page count: a colour cut off by the
+    // page edge must not push the page into a larger colour space.
+    int first = 0;
+    int last = 0;
+    int second_first = 0;
+    int second_last = 0;
+    visible_columns(label.width(), page.placement().first.x(), first, last);
+    visible_columns(label.width(), page.placement().second.x(), second_first, second_last);
+    if (second_first < second_last) {
+        first = first < last ? std::min(first, second_first) : second_first;
+        last = std::max(last, second_last);
+    }
     std::unordered_set<QRgb> seen{WHITE};
     bool gray = true;
     QRgb previous = WHITE;
@@ -79,7 +91,7 @@ PdfPageColours PdfPageColours::for_page(const PrintPage& page)
         if (y < 0 || y >= PRINT_PAGE_HEIGHT)
             continue;  // cut off by the page edge
         const LabelRowReader read(label, row);
-        for (int column = 0; column < label.width(); ++column) {
+        for (int column = first; column < last; ++column) {
             const QRgb rgb = read(column);
             if (rgb == previous)
                 continue;
@@ -133,7 +145,7 @@ bool PdfPageColours::fill_row(const PrintPage& page, int y, std::span<std::uint8
     const int label_row = page.label_row_at(y);
     if (label_row < 0)
         return true;
-    const QImage& label = page.label();
+    const PrintLabelRaster& label = page.label();
     const LabelRowReader read(label, label_row);
     // Where the copies meet, the right one covers the left, as pasting would.
     for (const int x : {page.placement().first.x(), page.placement().second.x()}) {

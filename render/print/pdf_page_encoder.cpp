@@ -80,7 +80,9 @@ PdfBatchReference::PdfBatchReference(PrintPage page)
 
 bool PdfBatchReference::comparable(const PrintPage& page) const
 {
-    return page.label().size() == page_.label().size() && page.label().format() == page_.label().format();
+    const PrintLabelRaster& mine = page_.label();
+    const PrintLabelRaster& theirs = page.label();
+    return theirs.width() == mine.width() && theirs.height() == mine.height() && theirs.format() == mine.format();
 }
 
 bool PdfBatchReference::same_row(const PrintPage& page, int y) const
@@ -88,8 +90,13 @@ bool PdfBatchReference::same_row(const PrintPage& page, int y) const
     const int label_row = page_.label_row_at(y);
     if (label_row < 0)
         return true;  // white on both: comparable pages sit at the same place
-    const std::size_t bytes = static_cast<std::size_t>(page_.label().width()) * (page_.label().depth() / 8);
-    return std::memcmp(page_.label().constScanLine(label_row), page.label().constScanLine(label_row), bytes) == 0;
+    const PrintLabelRaster& mine = page_.label();
+    const PrintLabelRaster& theirs = page.label();
+    // Rows that both pages take from the same static layer are equal without a look.
+    if (mine.base() == theirs.base() && mine.row_from_base(label_row) && theirs.row_from_base(label_row))
+        return true;
+    const std::size_t bytes = static_cast<std::size_t>(mine.width()) * static_cast<std::size_t>(mine.bytes_per_pixel());
+    return std::memcmp(mine.scan_line(label_row), theirs.scan_line(label_row), bytes) == 0;
 }
 
 std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, DeflateChunkCompressor& compressor) const

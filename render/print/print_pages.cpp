@@ -18,7 +18,7 @@ int floor_div(int numerator, int denominator)
 }
 
 // Copies the part of one label row that falls on the page, starting at page column x.
-void paste_row_segment(const QImage& label, int label_row, int x, std::uint8_t* page_row)
+void paste_row_segment(const PrintLabelRaster& label, int label_row, int x, std::uint8_t* page_row)
 {
     const int first = std::max(0, -x);
     const int last = std::min(label.width(), PRINT_PAGE_WIDTH - x);
@@ -26,10 +26,10 @@ void paste_row_segment(const QImage& label, int label_row, int x, std::uint8_t* 
         return;
     std::uint8_t* out = page_row + 3 * (x + first);
     if (label.format() == QImage::Format_RGB888) {
-        std::memcpy(out, label.constScanLine(label_row) + 3 * first, 3 * static_cast<std::size_t>(last - first));
+        std::memcpy(out, label.scan_line(label_row) + 3 * first, 3 * static_cast<std::size_t>(last - first));
         return;
     }
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(label.constScanLine(label_row));
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(label.scan_line(label_row));
     for (int column = first; column < last; ++column, out += 3) {
         const QRgb pixel = pixels[column];
         out[0] = static_cast<std::uint8_t>(qRed(pixel));
@@ -43,6 +43,13 @@ bool read_as_is(QImage::Format format)
     return format == QImage::Format_RGB888 || format == QImage::Format_RGB32;
 }
 
+PrintLabelRaster readable(PrintLabelRaster label)
+{
+    if (label.is_null() || read_as_is(label.format()))
+        return label;
+    return PrintLabelRaster(label.composed().convertToFormat(QImage::Format_RGB888));
+}
+
 }  // namespace
 
 PrintPagePlacement _print_page_placement(int label_width, int label_height)
@@ -53,8 +60,8 @@ PrintPagePlacement _print_page_placement(int label_width, int label_height)
             QPoint(PRINT_PAGE_MARGIN + PRINT_LABEL_AREA_WIDTH + PRINT_LABEL_GAP + inset, y)};
 }
 
-PrintPage::PrintPage(QImage label)
-    : label_(read_as_is(label.format()) ? std::move(label) : label.convertToFormat(QImage::Format_RGB888)),
+PrintPage::PrintPage(PrintLabelRaster label)
+    : label_(readable(std::move(label))),
       placement_(_print_page_placement(label_.width(), label_.height()))
 {
 }
@@ -67,10 +74,10 @@ int PrintPage::label_row_at(int y) const
 
 bool PrintPage::same_label_rows(int a, int b) const
 {
-    const std::size_t bytes = static_cast<std::size_t>(label_.width()) * (label_.depth() / 8);
+    const std::size_t bytes = static_cast<std::size_t>(label_.width()) * static_cast<std::size_t>(label_.bytes_per_pixel());
     // Comparing the unused top byte of RGB32 pixels too can only make equal rows
     // look different: that costs time, never pixels.
-    return std::memcmp(label_.constScanLine(a), label_.constScanLine(b), bytes) == 0;
+    return std::memcmp(label_.scan_line(a), label_.scan_line(b), bytes) == 0;
 }
 
 void PrintPage::fill_row(int y, std::span<std::uint8_t> row) const
@@ -83,7 +90,7 @@ void PrintPage::fill_row(int y, std::span<std::uint8_t> row) const
     paste_row_segment(label_, label_row, placement_.second.x(), row.data());
 }
 
-QImage compose_print_page(const QImage& label)
+QImage compose_print_page(const PrintLabelRaster& label)
 {
     const PrintPage page(label);
     QImage result(PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, QImage::Format_RGB888);

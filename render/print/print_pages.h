@@ -4,6 +4,7 @@
 // are produced on demand so that a batch never holds whole page rasters.
 
 #include "core/gs1_core.h"
+#include "render/print/print_label_raster.h"
 
 #include <QImage>
 #include <QPoint>
@@ -25,8 +26,8 @@ inline constexpr int PRINT_LABEL_AREA_HEIGHT = PRINT_PAGE_HEIGHT - 2 * PRINT_PAG
 inline constexpr int PRINT_PAGE_DPI = 300;
 inline constexpr int PRINT_PAGE_ROW_BYTES = PRINT_PAGE_WIDTH * 3;
 
-// The label raster for one label, fitted into the label area.
-using PrintLabelRenderer = std::function<QImage(const GeneratedLabel&)>;
+// The label raster for one label, fitted into the label area (a plain QImage converts).
+using PrintLabelRenderer = std::function<PrintLabelRaster(const GeneratedLabel&)>;
 
 struct PrintPagePlacement {
     QPoint first;   // top-left corner of the left copy
@@ -42,9 +43,9 @@ PrintPagePlacement _print_page_placement(int label_width, int label_height);
 class PrintPage {
 public:
     PrintPage() = default;
-    explicit PrintPage(QImage label);
+    explicit PrintPage(PrintLabelRaster label);
 
-    const QImage& label() const { return label_; }
+    const PrintLabelRaster& label() const { return label_; }
     const PrintPagePlacement& placement() const { return placement_; }
 
     // Page row y (0 <= y < PRINT_PAGE_HEIGHT) as packed RGB bytes; `row` holds
@@ -57,12 +58,12 @@ public:
     bool same_label_rows(int a, int b) const;
 
 private:
-    QImage label_;
+    PrintLabelRaster label_;
     PrintPagePlacement placement_;
 };
 
 // The full page raster (Format_RGB888): white, the label pasted twice.
-QImage compose_print_page(const QImage& label);
+QImage compose_print_page(const PrintLabelRaster& label);
 
 // Renders the labels one at a time, in order, and hands each page to `on_page`
 // (page index from 0) before the next label is rendered.

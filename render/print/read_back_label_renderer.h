@@ -1,6 +1,8 @@
 #pragma once
-// The print label renderer that reads every label's symbols back from the
-// raster it hands on, so that a run with a symbol that scans wrong stops.
+// The print label renderer of a PDF run: each label is the batch's static layer
+// with its changing items painted over it, and every label's symbols are read
+// back from the raster it hands on, so that a run with a symbol that scans
+// wrong stops.
 
 #include "render/draw_items.h"
 #include "render/print/print_pages.h"
@@ -10,20 +12,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zelvor {
 
-// Paints a label drawing into the print raster (paint_label_drawing by default).
+// Paints a label drawing into the print raster in place of the static layer (tests sabotage prints with it).
 using LabelDrawingPainter = std::function<QImage(const LabelDrawing&)>;
 
 struct SymbolReadBackTally {
     std::atomic<int> symbols{0};  // symbols read back so far, over all workers
 };
 
-// The label renderer at the print target, bound to one print context, reading
-// back the per-pallet symbols of every label and the batch symbols of the label
-// with `first_pallet_no`. Thread-safe; its UserError names pallet and symbol.
-PrintLabelRenderer make_read_back_label_renderer(PrintContext context, std::int64_t first_pallet_no,
+// The label renderer at the print target for the labels of `batch`, bound to
+// one print context, reading back the per-pallet symbols of every label and the
+// batch symbols of the batch's first label. Thread-safe; its UserError names
+// pallet and symbol. `batch` must not be empty.
+PrintLabelRenderer make_read_back_label_renderer(PrintContext context, const std::vector<GeneratedLabel>& batch,
                                                  std::shared_ptr<SymbolReadBackTally> tally,
                                                  LabelDrawingPainter paint = {});
 

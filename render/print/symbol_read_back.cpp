@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace zelvor {
@@ -46,7 +47,7 @@ std::optional<Decoded> decode_band(const QImage& band)
 
 // Rows [top, top + rows) across the whole box, cut from the label where the box
 // was pasted with its quarter turn, and turned back so that the bars stand upright.
-QImage box_band(const QImage& raster, QPoint at, const PrintedSymbol& s, int top, int rows)
+QImage box_band(const PrintLabelRaster& raster, QPoint at, const PrintedSymbol& s, int top, int rows)
 {
     const int w = s.box_width;
     const int h = s.box_height;
@@ -69,13 +70,31 @@ QImage box_band(const QImage& raster, QPoint at, const PrintedSymbol& s, int top
     const QRect wanted = in_pasted.translated(at);
     QImage cut(wanted.size(), QImage::Format_RGB888);
     cut.fill(Qt::white);
-    const QRect inside = wanted.intersected(raster.rect());
+    const QRect inside = wanted.intersected(QRect(0, 0, raster.width(), raster.height()));
+    const bool rgb888 = raster.format() == QImage::Format_RGB888;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const QImage row = raster.copy(QRect(inside.left(), y, inside.width(), 1)).convertToFormat(QImage::Format_RGB888);
-        std::copy_n(row.constScanLine(0), static_cast<std::size_t>(inside.width()) * 3,
-                    cut.scanLine(y - wanted.top()) + (inside.left() - wanted.left()) * 3);
+        std::uint8_t* out = cut.scanLine(y - wanted.top()) + (inside.left() - wanted.left()) * 3;
+        const std::uint8_t* in = raster.scan_line(y);
+        if (rgb888) {
+            std::copy_n(in + 3 * inside.left(), static_cast<std::size_t>(inside.width()) * 3, out);
+            continue;
+        }
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(in);
+        for (int x = inside.left(); x <= inside.right(); ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(qRed(pixels[x]));
+            out[1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
+            out[2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
+        }
     }
     return s.rotation == 0 ? cut : _rotate_image_by_quadrants(cut, 360 - s.rotation);
+}
+
+// The raster as RGB888 or RGB32 rows, the two formats box_band reads.
+PrintLabelRaster readable_rows(const PrintLabelRaster& raster)
+{
+    if (raster.format() == QImage::Format_RGB888 || raster.format() == QImage::Format_RGB32)
+        return raster;
+    return PrintLabelRaster(raster.composed().convertToFormat(QImage::Format_RGB888));
 }
 
 std::string printable(const std::string& text)
@@ -91,7 +110,7 @@ std::string label_name(const GeneratedLabel& label)
     return "Etykieta palety " + std::to_string(label.pallet_no);
 }
 
-void read_back_symbol(const LabelDrawing& drawing, const QImage& raster, const GeneratedLabel& label,
+void read_back_symbol(const LabelDrawing& drawing, const PrintLabelRaster& raster, const GeneratedLabel& label,
                       const PrintedSymbol& s)
 {
     const std::string who = label_name(label) + ", kod „" + s.name + "”: ";
@@ -137,9 +156,10 @@ std::string gs1_read_back_text(const std::string& element_string)
     return text;
 }
 
-int read_back_label_symbols(const LabelDrawing& drawing, const QImage& raster, const GeneratedLabel& label,
+int read_back_label_symbols(const LabelDrawing& drawing, const PrintLabelRaster& painted, const GeneratedLabel& label,
                             bool with_batch_symbols)
 {
+    const PrintLabelRaster raster = readable_rows(painted);
     int read = 0;
     for (const PrintedSymbol& s : drawing.symbols) {
         if (!with_batch_symbols && !is_per_pallet_symbol(s, label))

@@ -4,6 +4,7 @@
 
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
+#include "render/print/print_label_raster.h"
 
 #include <QImage>
 
@@ -19,10 +20,11 @@ bool is_per_pallet_symbol(const PrintedSymbol& symbol, const GeneratedLabel& lab
 std::string gs1_read_back_text(const std::string& element_string);
 
 // Decodes each symbol of `drawing` (the per-pallet ones, and the batch ones too
-// when `with_batch_symbols`) from `raster`, the painted drawing, and compares it
+// when `with_batch_symbols`) from `raster`, the painted drawing (a plain QImage
+// converts), and compares it
 // with its element string. Returns the number of symbols read; UserError naming
 // the label's pallet and the symbol when one can't be read or reads otherwise.
-int read_back_label_symbols(const LabelDrawing& drawing, const QImage& raster, const GeneratedLabel& label,
+int read_back_label_symbols(const LabelDrawing& drawing, const PrintLabelRaster& raster, const GeneratedLabel& label,
                             bool with_batch_symbols);
 
 }  // namespace zelvor

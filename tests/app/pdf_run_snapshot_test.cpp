@@ -21,12 +21,12 @@ TEST_F(StartedState, TheSnapshotPrintsTheFormOfThePressNotOfLater)
     state.last_generated_labels.clear();
     const PdfRunSnapshot later = snapshot_pdf_run(state, QImage(), {}, base.file("out.pdf"));
 
-    const QImage from_pressed = pressed.render_label(pressed.labels[0]);
+    const QImage from_pressed = pressed.render_label(pressed.labels[0]).composed();
     EXPECT_EQ(pressed.labels.size(), 3u);
-    EXPECT_NE(from_pressed, later.render_label(pressed.labels[0]));
+    EXPECT_NE(from_pressed, later.render_label(pressed.labels[0]).composed());
     state.form = default_form_values();
     const PdfRunSnapshot again = snapshot_pdf_run(state, QImage(), {}, base.file("out.pdf"));
-    EXPECT_EQ(from_pressed, again.render_label(pressed.labels[0]));
+    EXPECT_EQ(from_pressed, again.render_label(pressed.labels[0]).composed());
 }
 
 TEST_F(StartedState, NoLabelsEvenAfterGeneratingOnDemandIsTheUwagaCase)
