@@ -46,14 +46,65 @@ FittedSymbolPlace fitted_symbol_place(int raster_width, int raster_height, int t
     return place;
 }
 
+namespace {
+
+void throw_box_too_large(int target_width, int target_height)
+{
+    throw UserError("Za mało pamięci na pole kodu kreskowego " + std::to_string(target_width) + " × " +
+                    std::to_string(target_height) + " pikseli.");
+}
+
+// The nearest-neighbour fit of an RGB888 raster straight into an RGB888 box:
+// the same samples as scale_nearest, without its three full-size copies, and a
+// source row that repeats (every row of a symbol does) is copied, not sampled.
+QImage fit_rgb888_into_box(const QImage& raster, const FittedSymbolPlace& place, int target_width,
+                           int target_height)
+{
+    QImage box(target_width, target_height, QImage::Format_RGB888);
+    if (box.isNull())
+        throw_box_too_large(target_width, target_height);
+    box.fill(Qt::white);
+    const double sx = static_cast<double>(raster.width()) / place.width;
+    const double sy = static_cast<double>(raster.height()) / place.height;
+    const int copy_w = std::min(place.width, target_width - place.left);
+    const int copy_h = std::min(place.height, target_height - place.top);
+    std::vector<int> columns(static_cast<std::size_t>(std::max(0, copy_w)));
+    for (int x = 0; x < copy_w; ++x)
+        columns[static_cast<std::size_t>(x)] =
+            std::min(raster.width() - 1, static_cast<int>(std::floor((x + 0.5) * sx)));
+    const std::size_t row_bytes = static_cast<std::size_t>(std::max(0, copy_w)) * 3;
+    int previous_row = -1;
+    for (int y = 0; y < copy_h; ++y) {
+        const int row = std::min(raster.height() - 1, static_cast<int>(std::floor((y + 0.5) * sy)));
+        uchar* dst = box.scanLine(place.top + y) + static_cast<std::ptrdiff_t>(place.left) * 3;
+        if (y > 0 && (row == previous_row ||
+                      std::memcmp(raster.constScanLine(row), raster.constScanLine(previous_row),
+                                  static_cast<std::size_t>(raster.width()) * 3) == 0)) {
+            std::memcpy(dst, box.constScanLine(place.top + y - 1) + static_cast<std::ptrdiff_t>(place.left) * 3,
+                        row_bytes);
+        } else {
+            const uchar* src = raster.constScanLine(row);
+            for (int x = 0; x < copy_w; ++x, dst += 3)
+                std::memcpy(dst, src + static_cast<std::ptrdiff_t>(columns[static_cast<std::size_t>(x)]) * 3, 3);
+        }
+        previous_row = row;
+    }
+    return box;
+}
+
+}  // namespace
+
 QImage _normalize_barcode_to_box(const QImage& raster, int target_width, int target_height)
 {
     if (target_width <= 0 || target_height <= 0)
         return raster;
+    if (!raster.isNull() && raster.width() > 0 && raster.height() > 0 && raster.format() == QImage::Format_RGB888)
+        return fit_rgb888_into_box(raster,
+                                   fitted_symbol_place(raster.width(), raster.height(), target_width, target_height),
+                                   target_width, target_height);
     QImage box(target_width, target_height, QImage::Format_RGB32);
     if (box.isNull())  // the allocation failed: copying into it would crash
-        throw UserError("Za mało pamięci na pole kodu kreskowego " + std::to_string(target_width) + " × " +
-                        std::to_string(target_height) + " pikseli.");
+        throw_box_too_large(target_width, target_height);
     box.fill(Qt::white);
     if (raster.isNull() || raster.width() == 0 || raster.height() == 0)
         return box.convertToFormat(QImage::Format_RGB888);

@@ -109,18 +109,18 @@ TEST_P(SystemPdfModes, PagesAreTheComposedPagesAndTheirSymbolsReadBack)
     select(c.recipient);
     if (c.mode != nullptr)
         state.layouts[state.active_template_name]["mode"] = c.mode;
-    state.form["pallets"] = "2";
+    state.form["pallets"] = "3";  // a page between the first and the last, which teach the static layer
     SystemPdfRequest request;
     request.output_path = base.file("labels.pdf");
 
     const QString path = _print_labels_system_pdf(state, QImage(), request);
 
     EXPECT_EQ(path, QDir::toNativeSeparators(base.file("labels.pdf")));
-    ASSERT_EQ(state.last_generated_labels.size(), 2u);  // generated on demand
+    ASSERT_EQ(state.last_generated_labels.size(), 3u);  // generated on demand
     const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, QImage()));
     const PdfTestFile file(test::read_file_bytes(path));
-    ASSERT_EQ(file.pages().size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(file.pages().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const GeneratedLabel& label = state.last_generated_labels[static_cast<std::size_t>(i)];
         const QImage page = file.page_image(i);

@@ -105,6 +105,25 @@ TEST(NormalizeBarcodeToBox, BarsStayPureBlackOnWhiteAndReadBack)
     }
 }
 
+// Symbol rasters are fitted by a shorter way than other rasters; both must
+// sample the same pixels, on rows that repeat and rows that don't.
+TEST(NormalizeBarcodeToBox, SymbolRastersFitPixelForPixelAsAnyOtherRaster)
+{
+    QImage raster(97, 23, QImage::Format_RGB888);
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const int shade = y < 12 ? ((x * 7) % 5 == 0 ? 0 : 255) : (x * 31 + y * 17) % 256;
+            raster.setPixelColor(x, y, QColor(shade, (shade + y) % 256, 255 - shade));
+        }
+    const QImage other_format = raster.convertToFormat(QImage::Format_RGB32);
+    for (const QSize box : {QSize(97, 23), QSize(300, 40), QSize(1000, 60), QSize(50, 200), QSize(61, 13)}) {
+        SCOPED_TRACE(box.width());
+        const QImage fast = _normalize_barcode_to_box(raster, box.width(), box.height());
+        EXPECT_EQ(fast.format(), QImage::Format_RGB888);
+        EXPECT_EQ(fast, _normalize_barcode_to_box(other_format, box.width(), box.height()));
+    }
+}
+
 TEST(WholeModuleFit, LargestWholeModuleWidthCentredWithTheFittedHeight)
 {
     const std::vector<int> values = gs1_128_symbol_values("10AB");
