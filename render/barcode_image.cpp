@@ -2,6 +2,7 @@
 
 #include "core/code128.h"
 #include "core/user_error.h"
+#include "render/render_memo.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,9 +18,8 @@ void require_not_negative(int value, const char* what)
         throw UserError(std::string(what) + " nie może być ujemna: " + std::to_string(value) + ".");
 }
 
-}  // namespace
-
-QImage render_code128_image(const std::vector<int>& values, int scale, int bar_height, int quiet_zone_modules)
+// The raster drawn bar by bar, without the memo.
+QImage compute_code128_image(const std::vector<int>& values, int scale, int bar_height, int quiet_zone_modules)
 {
     require_not_negative(scale, "Skala kodu kreskowego");
     require_not_negative(bar_height, "Wysokość kodu kreskowego");
@@ -52,6 +52,17 @@ QImage render_code128_image(const std::vector<int>& values, int scale, int bar_h
     for (int y = 1; y < bar_height; ++y)
         std::memcpy(image.scanLine(y), first_row, row_bytes);
     return image;
+}
+
+}  // namespace
+
+QImage render_code128_image(const std::vector<int>& values, int scale, int bar_height, int quiet_zone_modules)
+{
+    if (RenderMemo* memo = RenderMemo::current())
+        return memo->code128_raster(values, scale, bar_height, quiet_zone_modules, [&] {
+            return compute_code128_image(values, scale, bar_height, quiet_zone_modules);
+        });
+    return compute_code128_image(values, scale, bar_height, quiet_zone_modules);
 }
 
 QImage make_gs1_barcode_image(const std::string& element_string, int scale, int bar_height, int quiet_zone_modules,

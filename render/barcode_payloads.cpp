@@ -11,6 +11,7 @@
 #include "render/barcode_fit.h"
 #include "render/barcode_image.h"
 #include "render/raster_bounds.h"
+#include "render/render_memo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,9 +178,15 @@ CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label
 
 QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height)
 {
-    if (payload.whole_modules)
-        return fit_barcode_whole_modules(payload.raw, payload.modules, target_width, target_height);
-    return _normalize_barcode_to_box(payload.raw, target_width, target_height);
+    const auto fit = [&] {
+        if (payload.whole_modules)
+            return fit_barcode_whole_modules(payload.raw, payload.modules, target_width, target_height);
+        return _normalize_barcode_to_box(payload.raw, target_width, target_height);
+    };
+    if (RenderMemo* memo = RenderMemo::current())
+        return memo->fitted_raster(payload.raw, payload.modules, payload.whole_modules, target_width, target_height,
+                                   fit);
+    return fit();
 }
 
 PrintedSymbol describe_fitted_payload(const BarcodePayload& payload, int target_width, int target_height)

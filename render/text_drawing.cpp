@@ -2,6 +2,7 @@
 
 #include "render/quarter_turns.h"
 #include "render/raster_bounds.h"
+#include "render/render_memo.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -50,6 +51,32 @@ TextInk alpha_bounds(const QImage& image, int origin_x, int origin_y)
     return ink;
 }
 
+// The line painted on a scratch image and scanned for ink, without the memo.
+TextLineMeasure compute_text_line(const PrintFont& font, const QString& line)
+{
+    TextLineMeasure measure;
+    const QFontMetricsF metrics(font.font);
+    measure.advance = metrics.horizontalAdvance(line);
+    if (line.isEmpty())
+        return measure;
+    const int pad = font.pixel_size + 4;
+    const qint64 w = static_cast<qint64>(std::ceil(std::min(measure.advance, 1e12))) + 2 * pad;
+    const qint64 h = static_cast<qint64>(std::ceil(metrics.height())) + 2 * pad;
+    require_raster_within_bounds(w, h, "tekst „" + line.left(40).toStdString() + (line.size() > 40 ? "…" : "") + "”",
+                                 font.key.empty() ? "ten tekst" : quoted_keys({font.key}) + " lub ten tekst");
+    QImage scratch(static_cast<int>(std::max<qint64>(1, w)), static_cast<int>(std::max<qint64>(1, h)),
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setPen(Qt::black);
+        draw_line(painter, font, pad, pad, line);
+    }
+    measure.ink = alpha_bounds(scratch, pad, pad);
+    return measure;
+}
+
 }  // namespace
 
 QStringList split_text_lines(const QString& text)
@@ -73,27 +100,9 @@ QStringList split_text_lines(const QString& text)
 
 TextLineMeasure measure_text_line(const PrintFont& font, const QString& line)
 {
-    TextLineMeasure measure;
-    const QFontMetricsF metrics(font.font);
-    measure.advance = metrics.horizontalAdvance(line);
-    if (line.isEmpty())
-        return measure;
-    const int pad = font.pixel_size + 4;
-    const qint64 w = static_cast<qint64>(std::ceil(std::min(measure.advance, 1e12))) + 2 * pad;
-    const qint64 h = static_cast<qint64>(std::ceil(metrics.height())) + 2 * pad;
-    require_raster_within_bounds(w, h, "tekst „" + line.left(40).toStdString() + (line.size() > 40 ? "…" : "") + "”",
-                                 font.key.empty() ? "ten tekst" : quoted_keys({font.key}) + " lub ten tekst");
-    QImage scratch(static_cast<int>(std::max<qint64>(1, w)), static_cast<int>(std::max<qint64>(1, h)),
-                   QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    {
-        QPainter painter(&scratch);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setPen(Qt::black);
-        draw_line(painter, font, pad, pad, line);
-    }
-    measure.ink = alpha_bounds(scratch, pad, pad);
-    return measure;
+    if (RenderMemo* memo = RenderMemo::current())
+        return memo->text_line(font, line, [&] { return compute_text_line(font, line); });
+    return compute_text_line(font, line);
 }
 
 double text_width(const PrintFont& font, const QString& line)
@@ -165,7 +174,10 @@ void append_text_block(std::vector<DrawItem>& items, double anchor_x, double y, 
         append_text(items, left, y + static_cast<double>(i) * line_spacing, lines[i], color, font, role);
 }
 
-QImage render_text_block_to_ink(const QString& text, const QColor& color, const PrintFont& font, int spacing)
+namespace {
+
+// The block drawn on its canvas and cropped, without the memo.
+QImage compute_text_block_ink(const QString& text, const QColor& color, const PrintFont& font, int spacing)
 {
     QImage canvas(ROTATED_TEXT_CANVAS_WIDTH, ROTATED_TEXT_CANVAS_HEIGHT, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -183,6 +195,16 @@ QImage render_text_block_to_ink(const QString& text, const QColor& color, const 
         return {};
     return canvas.copy(ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top)
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+QImage render_text_block_to_ink(const QString& text, const QColor& color, const PrintFont& font, int spacing)
+{
+    if (RenderMemo* memo = RenderMemo::current())
+        return memo->ink_block(text, color, font, spacing,
+                               [&] { return compute_text_block_ink(text, color, font, spacing); });
+    return compute_text_block_ink(text, color, font, spacing);
 }
 
 DrawItem turned_text_item(int x, int y, const QString& text, const QColor& color, const PrintFont& font, QImage image,

@@ -3,6 +3,7 @@
 #include "render/print/label_drawing.h"
 #include "render/print/static_label_layer.h"
 #include "render/print/symbol_read_back.h"
+#include "render/render_memo.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -55,7 +56,10 @@ PrintLabelRenderer make_read_back_label_renderer(PrintContext context, const std
     shared->context = std::move(context);
     shared->first = batch.front();
     shared->last = batch.back();
-    return [shared, tally, paint](const GeneratedLabel& label) {
+    // One memo for the renderer's batch: what its labels share is computed once.
+    auto memo = std::make_shared<RenderMemo>();
+    return [shared, memo, tally, paint](const GeneratedLabel& label) {
+        const RenderMemoScope scope(memo.get());
         const LabelDrawing drawing = shared->drawing(label);
         const PrintLabelRaster raster = paint ? PrintLabelRaster(paint(drawing)) : shared->static_layer().paint(drawing);
         const bool first = label.pallet_no == shared->first.pallet_no;
