@@ -68,7 +68,11 @@ PdfPageColours PdfPageColours::indexed(std::vector<QRgb> palette)
     return colours;
 }
 
-PdfPageColours PdfPageColours::for_page(const PrintPage& page)
+namespace {
+
+// Adds the colours of the page's visible pixels to `seen`; false once there
+// are more than a palette holds and one of them is not grey.
+bool collect_colours(const PrintPage& page, std::unordered_set<QRgb>& seen, bool& gray)
 {
     const PrintLabelRaster& label = page.label();
     // Only the columns that land on the page count: a colour cut off by the
@@ -83,8 +87,6 @@ PdfPageColours PdfPageColours::for_page(const PrintPage& page)
         first = first < last ? std::min(first, second_first) : second_first;
         last = std::max(last, second_last);
     }
-    std::unordered_set<QRgb> seen{WHITE};
-    bool gray = true;
     QRgb previous = WHITE;
     for (int row = 0; row < label.height(); ++row) {
         const int y = page.placement().first.y() + row;
@@ -100,9 +102,26 @@ PdfPageColours PdfPageColours::for_page(const PrintPage& page)
             if (seen.size() <= MAX_PALETTE)
                 seen.insert(rgb);
             if (!gray && seen.size() > MAX_PALETTE)
-                return PdfPageColours();
+                return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+PdfPageColours PdfPageColours::for_page(const PrintPage& page)
+{
+    return for_pages({&page});
+}
+
+PdfPageColours PdfPageColours::for_pages(std::initializer_list<const PrintPage*> pages)
+{
+    std::unordered_set<QRgb> seen{WHITE};
+    bool gray = true;
+    for (const PrintPage* page : pages)
+        if (!collect_colours(*page, seen, gray))
+            return PdfPageColours();
     if (gray)
         return PdfPageColours::gray();
     return PdfPageColours::indexed(std::vector<QRgb>(seen.begin(), seen.end()));

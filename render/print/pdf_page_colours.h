@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     PdfPageColours() = default;
     // The smallest space that holds the page: the label's pixels and the white around it.
     static PdfPageColours for_page(const PrintPage& page);
+    // The smallest space that holds every one of the pages.
+    static PdfPageColours for_pages(std::initializer_list<const PrintPage*> pages);
     static PdfPageColours gray();
     // `palette`: distinct 0xRRGGBB values, at most 256.
     static PdfPageColours indexed(std::vector<QRgb> palette);

@@ -70,12 +70,34 @@ bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::
     return true;
 }
 
-PdfBatchReference::PdfBatchReference(PrintPage page)
-    : page_(std::move(page)), colours_(PdfPageColours::for_page(page_))
+namespace {
+
+// The colours of the first page and, when it was painted over a static layer,
+// of the layer too: other pages show layer pixels where the first page did not.
+PdfPageColours reference_colours(const PrintPage& first_page)
+{
+    if (first_page.label().bands().empty())
+        return PdfPageColours::for_page(first_page);
+    const PrintPage layer(PrintLabelRaster(first_page.label().base(), {}));
+    return PdfPageColours::for_pages({&first_page, &layer});
+}
+
+}  // namespace
+
+PdfBatchReference::PdfBatchReference(const PrintPage& first_page) : colours_(reference_colours(first_page))
 {
     std::vector<std::uint8_t> row;
-    if (!run_length_page(page_, colours_, row, run_length_))
+    if (!run_length_page(first_page, colours_, row, run_length_))
         throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");
+    const PrintLabelRaster& label = first_page.label();
+    if (label.bands().empty()) {
+        page_ = first_page;
+        return;
+    }
+    page_ = PrintPage(PrintLabelRaster(label.base(), {}));
+    band_rows_.assign(static_cast<std::size_t>(label.height()), 0);
+    for (int r = 0; r < label.height(); ++r)
+        band_rows_[static_cast<std::size_t>(r)] = label.row_from_base(r) ? 0 : 1;
 }
 
 bool PdfBatchReference::comparable(const PrintPage& page) const
@@ -85,18 +107,21 @@ bool PdfBatchReference::comparable(const PrintPage& page) const
     return theirs.width() == mine.width() && theirs.height() == mine.height() && theirs.format() == mine.format();
 }
 
-bool PdfBatchReference::same_row(const PrintPage& page, int y) const
+PdfBatchReference::RowMatch PdfBatchReference::match_row(const PrintPage& page, int y) const
 {
     const int label_row = page_.label_row_at(y);
     if (label_row < 0)
-        return true;  // white on both: comparable pages sit at the same place
+        return RowMatch::same;  // white on both: comparable pages sit at the same place
     const PrintLabelRaster& mine = page_.label();
     const PrintLabelRaster& theirs = page.label();
+    if (!band_rows_.empty() && band_rows_[static_cast<std::size_t>(label_row)] != 0)
+        return RowMatch::by_code;  // the first page's own pixels of this row are not kept
     // Rows that both pages take from the same static layer are equal without a look.
-    if (mine.base() == theirs.base() && mine.row_from_base(label_row) && theirs.row_from_base(label_row))
-        return true;
+    if (mine.base() == theirs.base() && theirs.row_from_base(label_row))
+        return RowMatch::same;
     const std::size_t bytes = static_cast<std::size_t>(mine.width()) * static_cast<std::size_t>(mine.bytes_per_pixel());
-    return std::memcmp(mine.scan_line(label_row), theirs.scan_line(label_row), bytes) == 0;
+    return std::memcmp(mine.scan_line(label_row), theirs.scan_line(label_row), bytes) == 0 ? RowMatch::same
+                                                                                          : RowMatch::different;
 }
 
 std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, DeflateChunkCompressor& compressor) const
@@ -116,19 +141,24 @@ std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, 
 }
 
 PdfPageEncoder::PdfPageEncoder(int compression_level)
-    : compressor_(libdeflate_alloc_compressor(compression_level)), chunks_(compression_level)
+    : compression_level_(compression_level), chunks_(compression_level)
 {
-    if (compressor_ == nullptr)
-        throw std::bad_alloc();
 }
 
 PdfPageEncoder::~PdfPageEncoder()
 {
-    libdeflate_free_compressor(compressor_);
+    if (compressor_ != nullptr)
+        libdeflate_free_compressor(compressor_);
 }
 
 PdfEncodedPage PdfPageEncoder::deflate_whole(const PdfPageColours& colours)
 {
+    // Made on first use: a worker whose pages all share bands with the static page never needs it.
+    if (compressor_ == nullptr) {
+        compressor_ = libdeflate_alloc_compressor(compression_level_);
+        if (compressor_ == nullptr)
+            throw std::bad_alloc();
+    }
     const std::vector<std::uint8_t>& code = run_length_.code;
     std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor_, code.size()));
     const std::size_t size =
@@ -157,21 +187,12 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
     if (!reference.comparable(page))
         return encode(page);
     const PdfPageColours& colours = reference.colours();
-
-    std::vector<char> shared(PRINT_PAGE_HEIGHT);
-    for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y)
-        shared[static_cast<std::size_t>(y)] = reference.same_row(page, y) ? 1 : 0;
-    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
-        int end = y;
-        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == shared[static_cast<std::size_t>(y)])
-            ++end;
-        if (shared[static_cast<std::size_t>(y)] && end - y < MIN_SHARED_ROWS)
-            std::fill(shared.begin() + y, shared.begin() + end, 0);
-        y = end;
-    }
-
-    // The page's code: shared rows copied from the static page's, changing rows coded here.
     const PdfPageRunLength& static_code = reference.run_length();
+
+    // The page's code: rows known to be the static page's copied from its code,
+    // the others coded here; a coded row whose code is the static page's is
+    // the same row too, since equal samples give equal code.
+    std::vector<char> shared(PRINT_PAGE_HEIGHT);
     row_.resize(static_cast<std::size_t>(colours.row_bytes()));
     run_length_.code.clear();
     run_length_.row_starts.assign(PRINT_PAGE_HEIGHT + 1, 0);
@@ -179,16 +200,17 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
     std::size_t previous_size = 0;
     int previous_label_row = -1;
     bool previous_coded = false;
-    int shared_rows = 0;
     for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
         const std::size_t start = run_length_.code.size();
         run_length_.row_starts[static_cast<std::size_t>(y)] = start;
-        if (shared[static_cast<std::size_t>(y)]) {
-            const std::size_t from = static_code.row_starts[static_cast<std::size_t>(y)];
-            const std::size_t to = static_code.row_starts[static_cast<std::size_t>(y) + 1];
-            append_bytes(run_length_.code, std::span<const std::uint8_t>(static_code.code.data() + from, to - from));
+        const std::size_t static_from = static_code.row_starts[static_cast<std::size_t>(y)];
+        const std::span<const std::uint8_t> static_row(
+            static_code.code.data() + static_from, static_code.row_starts[static_cast<std::size_t>(y) + 1] - static_from);
+        const PdfBatchReference::RowMatch match = reference.match_row(page, y);
+        if (match == PdfBatchReference::RowMatch::same) {
+            append_bytes(run_length_.code, static_row);
+            shared[static_cast<std::size_t>(y)] = 1;
             previous_coded = false;
-            ++shared_rows;
             continue;
         }
         const int label_row = page.label_row_at(y);
@@ -204,9 +226,27 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
         previous_start = start;
         previous_label_row = label_row;
         previous_coded = true;
+        if (match == PdfBatchReference::RowMatch::by_code && previous_size == static_row.size() &&
+            std::memcmp(run_length_.code.data() + start, static_row.data(), static_row.size()) == 0)
+            shared[static_cast<std::size_t>(y)] = 1;
     }
     run_length_.row_starts[PRINT_PAGE_HEIGHT] = run_length_.code.size();
     run_length_.code.push_back(PDF_RUN_LENGTH_END);
+
+    // Short runs of shared rows go with the changing rows around them.
+    int shared_rows = 0;
+    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
+        int end = y;
+        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == shared[static_cast<std::size_t>(y)])
+            ++end;
+        if (shared[static_cast<std::size_t>(y)]) {
+            if (end - y < MIN_SHARED_ROWS)
+                std::fill(shared.begin() + y, shared.begin() + end, 0);
+            else
+                shared_rows += end - y;
+        }
+        y = end;
+    }
 
     if (shared_rows == 0)
         return deflate_whole(colours);

@@ -48,23 +48,29 @@ struct PdfPageRunLength {
 // compressed bands is the only part that changes, under a lock.
 class PdfBatchReference {
 public:
-    explicit PdfBatchReference(PrintPage page);
+    // How a row of another page stands to the static page's: known to be the
+    // same, known to differ, or to be told by comparing the rows' code.
+    enum class RowMatch { same, different, by_code };
 
-    const PrintPage& page() const { return page_; }
+    // Made from the batch's first page. When that page was painted over a
+    // static layer, only the layer and the page's code are kept, not its bands.
+    explicit PdfBatchReference(const PrintPage& first_page);
+
     const PdfPageColours& colours() const { return colours_; }
     const PdfPageRunLength& run_length() const { return run_length_; }
 
     // Whether `page` can be compared row by row with this one (same label size and format).
     bool comparable(const PrintPage& page) const;
-    // Whether page row y of a comparable page shows exactly this page's pixels.
-    bool same_row(const PrintPage& page, int y) const;
+    // Page row y of a comparable page against this one's.
+    RowMatch match_row(const PrintPage& page, int y) const;
     // This page's rows [first, end) compressed as a chunk that fits after anything.
     std::shared_ptr<const DeflateChunk> band(int first, int end, DeflateChunkCompressor& compressor) const;
 
 private:
-    PrintPage page_;
+    PrintPage page_;                // the first page, or its static layer alone
+    std::vector<char> band_rows_;   // per label row: 1 where the first page showed its own band, not page_
     PdfPageColours colours_;
-    PdfPageRunLength run_length_;
+    PdfPageRunLength run_length_;   // of the first page itself
     mutable std::mutex mutex_;
     mutable std::map<std::pair<int, int>, std::shared_ptr<const DeflateChunk>> bands_;
 };
@@ -87,6 +93,7 @@ public:
 private:
     PdfEncodedPage deflate_whole(const PdfPageColours& colours);
 
+    int compression_level_;
     libdeflate_compressor* compressor_ = nullptr;
     DeflateChunkCompressor chunks_;
     std::vector<std::uint8_t> row_;

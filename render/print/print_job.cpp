@@ -108,9 +108,8 @@ private:
     std::shared_ptr<const PdfBatchReference> publish_reference(const std::optional<PrintPage>& page)
     {
         std::shared_ptr<const PdfBatchReference> made;
-        if (page) {
+        if (page)
             made = std::make_shared<const PdfBatchReference>(*page);
-        }
         {
             const std::lock_guard lock(mutex_);
             if (reference_ready_)

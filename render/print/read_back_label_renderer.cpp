@@ -32,8 +32,12 @@ struct BatchRendering {
             LabelDrawing first_drawing = drawing(first);
             LabelDrawing other = first_drawing;
             try {
-                if (last.pallet_no != first.pallet_no)
+                if (last.pallet_no != first.pallet_no) {
                     other = drawing(last);
+                    // Drawn once more now that the memo holds what the labels share,
+                    // so that the layer's symbols are the very rasters later labels get.
+                    first_drawing = drawing(first);
+                }
             } catch (const std::exception&) {
                 // That label's page reports its own failure; the layer then shares nothing.
             }

@@ -127,6 +127,10 @@ StaticLabelLayer::StaticLabelLayer(LabelDrawing first, const LabelDrawing& other
                 paint_draw_item(painter, mine[i]);
     }
     layer_ = std::make_shared<const QImage>(std::move(canvas));
+    // Changing items are only matched by kind and role later: their rasters need not stay.
+    for (std::size_t i = 0; i < count; ++i)
+        if (changing_[i])
+            first_.items[i].image = QImage();
 }
 
 bool StaticLabelLayer::fits(const LabelDrawing& drawing, std::vector<QRect>& changing_bounds) const
