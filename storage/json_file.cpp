@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -91,8 +92,17 @@ QByteArray read_file_bytes_or_throw(const QString& path, qint64 max_bytes)
         const std::string why = file_error_text(file);
         throw UserError(failed + (QFileInfo(path).isReadable() ? why : "brak uprawnień do odczytu") + ".");
     }
-    // At most one byte more than allowed: a file that grows while it is read is still refused.
-    QByteArray bytes = file.read(max_bytes + 1);
+    // At most one byte more than allowed: a file that grows while it is read is
+    // still refused. Read piece by piece, since one read of the whole limit
+    // reserves the whole limit however small the file is.
+    constexpr qint64 PIECE = 1 << 20;
+    QByteArray bytes;
+    while (bytes.size() <= max_bytes) {
+        const QByteArray piece = file.read(std::min<qint64>(PIECE, max_bytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         throw UserError(failed + "błąd odczytu (" + file_error_text(file) + ").");
     if (bytes.size() > max_bytes)

@@ -64,8 +64,12 @@ PrintLabelRenderer make_read_back_label_renderer(PrintContext context, const std
     auto memo = std::make_shared<RenderMemo>();
     return [shared, memo, tally, paint](const GeneratedLabel& label) {
         const RenderMemoScope scope(memo.get());
-        const LabelDrawing drawing = shared->drawing(label);
+        LabelDrawing drawing = shared->drawing(label);
         const PrintLabelRaster raster = paint ? PrintLabelRaster(paint(drawing)) : shared->static_layer().paint(drawing);
+        // Read-back needs where the symbols are, not their rasters: with every
+        // worker holding a label at once, those megabytes add up.
+        for (DrawItem& item : drawing.items)
+            item.image = QImage();
         const bool first = label.pallet_no == shared->first.pallet_no;
         const int read = read_back_label_symbols(drawing, raster, label, first);
         if (tally)
