@@ -127,17 +127,32 @@ PdfBatchReference::RowMatch PdfBatchReference::match_row(const PrintPage& page, 
 std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, DeflateChunkCompressor& compressor) const
 {
     const std::pair<int, int> key(first, end);
+    std::promise<std::shared_ptr<const DeflateChunk>> made;
+    std::shared_future<std::shared_ptr<const DeflateChunk>> cached;
+    bool asked_first = false;
     {
         const std::lock_guard lock(mutex_);
-        const auto it = bands_.find(key);
-        if (it != bands_.end())
-            return it->second;
+        auto it = bands_.find(key);
+        if (it == bands_.end()) {
+            it = bands_.emplace(key, made.get_future().share()).first;
+            asked_first = true;
+        }
+        cached = it->second;
     }
-    // Compressed outside the lock; two workers making the same band at once keep the first.
-    auto chunk = std::make_shared<const DeflateChunk>(
-        compress_chunk_thoroughly(run_length_.rows(first, end), end == PRINT_PAGE_HEIGHT, compressor));
-    const std::lock_guard lock(mutex_);
-    return bands_.emplace(key, std::move(chunk)).first->second;
+    // Made once, by its first asker, while the others wait: every worker asks at the same moment.
+    if (!asked_first)
+        return cached.get();
+    try {
+        // One band at a time: each thorough compressor takes several megabytes.
+        const std::lock_guard one_at_a_time(thorough_mutex_);
+        auto chunk = std::make_shared<const DeflateChunk>(
+            compress_chunk_thoroughly(run_length_.rows(first, end), end == PRINT_PAGE_HEIGHT, compressor));
+        made.set_value(chunk);
+        return chunk;
+    } catch (...) {
+        made.set_exception(std::current_exception());
+        throw;
+    }
 }
 
 PdfPageEncoder::PdfPageEncoder(int compression_level)

@@ -15,6 +15,7 @@
 #include "render/print/print_pages.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,7 +73,8 @@ private:
     PdfPageColours colours_;
     PdfPageRunLength run_length_;   // of the first page itself
     mutable std::mutex mutex_;
-    mutable std::map<std::pair<int, int>, std::shared_ptr<const DeflateChunk>> bands_;
+    mutable std::mutex thorough_mutex_;
+    mutable std::map<std::pair<int, int>, std::shared_future<std::shared_ptr<const DeflateChunk>>> bands_;
 };
 
 // One per thread: holds the compressors and buffers it reuses from page to page.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace zelvor {
@@ -14,6 +15,8 @@ namespace {
 // Changing items this few rows apart share one band: a band costs a row copy
 // and a painter, a few rows more cost less.
 constexpr int BAND_MERGE_GAP = 8;
+// Rows painted at a time into a band.
+constexpr int PAINT_STRIP_ROWS = 64;
 
 int pixel(double v)
 {
@@ -36,11 +39,38 @@ QRect inclusive_box(int x1, int y1, int x2, int y2)
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
 }
 
-QImage white_canvas(int width, int height)
+// Paints the items whose bounds reach rows [top, end) into those rows of
+// `target` (RGB888, its row 0 being label row `target_top`), strip by strip on
+// an RGB32 copy of `under`'s rows (white without it), the format the painter
+// draws on: a worker never holds more than one strip beyond its rasters.
+void paint_rows(const QImage* under, QImage& target, int target_top, int top, int end,
+                const std::vector<const DrawItem*>& items, const std::vector<QRect>& bounds)
 {
-    QImage canvas(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    return canvas;
+    const int width = target.width();
+    for (int strip_top = top; strip_top < end; strip_top += PAINT_STRIP_ROWS) {
+        const int strip_end = std::min(end, strip_top + PAINT_STRIP_ROWS);
+        QImage strip;
+        if (under != nullptr) {
+            const QImage under_rows(under->constScanLine(strip_top), width, strip_end - strip_top,
+                                    under->bytesPerLine(), QImage::Format_RGB888);
+            strip = under_rows.convertToFormat(QImage::Format_RGB32);
+        } else {
+            strip = QImage(width, strip_end - strip_top, QImage::Format_RGB32);
+            strip.fill(Qt::white);
+        }
+        {
+            QPainter painter(&strip);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.translate(0, -strip_top);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (!bounds[i].isEmpty() && bounds[i].bottom() >= strip_top && bounds[i].top() < strip_end)
+                    paint_draw_item(painter, *items[i]);
+        }
+        const QImage painted = strip.convertToFormat(QImage::Format_RGB888);
+        for (int row = strip_top; row < strip_end; ++row)
+            std::memcpy(target.scanLine(row - target_top), painted.constScanLine(row - strip_top),
+                        static_cast<std::size_t>(width) * 3);
+    }
 }
 
 }  // namespace
@@ -118,15 +148,18 @@ StaticLabelLayer::StaticLabelLayer(LabelDrawing first, const LabelDrawing& other
             }
         }
     }
-    QImage canvas = white_canvas(first_.width, first_.height);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        for (std::size_t i = 0; i < count; ++i)
-            if (!changing_[i])
-                paint_draw_item(painter, mine[i]);
+    std::vector<const DrawItem*> static_items;
+    std::vector<QRect> static_bounds;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!changing_[i]) {
+            static_items.push_back(&mine[i]);
+            static_bounds.push_back(bounds_[i]);
+        }
     }
-    layer_ = std::make_shared<const QImage>(std::move(canvas));
+    // Kept as RGB888: a quarter smaller than a canvas the painter draws on, and page rows are RGB888 bytes.
+    QImage layer(std::max(1, first_.width), std::max(1, first_.height), QImage::Format_RGB888);
+    paint_rows(nullptr, layer, 0, 0, layer.height(), static_items, static_bounds);
+    layer_ = std::make_shared<const QImage>(std::move(layer));
     // Changing items are only matched by kind and role later: their rasters need not stay.
     for (std::size_t i = 0; i < count; ++i)
         if (changing_[i])
@@ -164,7 +197,7 @@ PrintLabelRaster StaticLabelLayer::paint(const LabelDrawing& drawing) const
 {
     std::vector<QRect> changing_bounds;
     if (!layer_ || !fits(drawing, changing_bounds))
-        return PrintLabelRaster(paint_label_drawing_rgb32(drawing));
+        return PrintLabelRaster(paint_label_drawing(drawing));
 
     // Row spans of the changing items inside the label, merged into bands.
     const QRect label(0, 0, layer_->width(), layer_->height());
@@ -183,20 +216,19 @@ PrintLabelRaster StaticLabelLayer::paint(const LabelDrawing& drawing) const
             merged.push_back(span);
     }
 
+    std::vector<const DrawItem*> changing_items;
+    std::vector<QRect> changing_item_bounds;
+    for (std::size_t i = 0; i < changing_bounds.size(); ++i) {
+        if (changing_[i]) {
+            changing_items.push_back(&drawing.items[i]);
+            changing_item_bounds.push_back(changing_bounds[i]);
+        }
+    }
     std::vector<PrintLabelBand> bands;
     bands.reserve(merged.size());
     for (const auto& [top, end] : merged) {
-        PrintLabelBand band{top, layer_->copy(0, top, layer_->width(), end - top)};
-        {
-            QPainter painter(&band.rows);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            painter.translate(0, -top);
-            for (std::size_t i = 0; i < changing_bounds.size(); ++i) {
-                const QRect& bounds = changing_bounds[i];
-                if (changing_[i] && !bounds.isEmpty() && bounds.bottom() >= top && bounds.top() < end)
-                    paint_draw_item(painter, drawing.items[i]);
-            }
-        }
+        PrintLabelBand band{top, QImage(layer_->width(), end - top, QImage::Format_RGB888)};
+        paint_rows(layer_.get(), band.rows, top, top, end, changing_items, changing_item_bounds);
         bands.push_back(std::move(band));
     }
     return PrintLabelRaster(layer_, std::move(bands));

@@ -33,7 +33,7 @@ public:
 
     // The label of `drawing`, a label of the same batch: the static layer with
     // bands holding the changing items, or a full raster of its own when the
-    // drawing does not fit the layer. Format_RGB32. Thread-safe.
+    // drawing does not fit the layer. Format_RGB888. Thread-safe.
     PrintLabelRaster paint(const LabelDrawing& drawing) const;
 
     // Whether the two drawings could share a layer at all (same size, same list of items).

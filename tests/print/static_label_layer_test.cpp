@@ -108,7 +108,7 @@ TEST_P(StaticLayerTest, EveryPageHasThePixelsOfAFullPaint)
         SCOPED_TRACE(label.pallet_no);
         const LabelDrawing d = drawing(label);
         const PrintLabelRaster painted = layer.paint(d);
-        EXPECT_EQ(painted.composed(), paint_label_drawing_rgb32(d));
+        EXPECT_EQ(painted.composed(), paint_label_drawing(d));
         if (painted.base() == layer.layer()) {
             ++layered;
             int band_rows = 0;
@@ -155,7 +155,7 @@ TEST(StaticLayer, ALaterStaticItemOverAChangingOneIsPaintedWithIt)
     const StaticLabelLayer layer(label(Qt::red), label(Qt::green));
     ASSERT_EQ(layer.changing(), (std::vector<bool>{true, true}));
     const LabelDrawing third = label(Qt::yellow);
-    EXPECT_EQ(layer.paint(third).composed(), paint_label_drawing_rgb32(third));
+    EXPECT_EQ(layer.paint(third).composed(), paint_label_drawing(third));
 }
 
 TEST(StaticLayer, ADrawingThatDoesNotFitTheLayerIsPaintedWhole)
@@ -179,7 +179,7 @@ TEST(StaticLayer, ADrawingThatDoesNotFitTheLayerIsPaintedWhole)
         SCOPED_TRACE(c.what);
         const PrintLabelRaster painted = layer.paint(c.drawing);
         EXPECT_NE(painted.base(), layer.layer());
-        EXPECT_EQ(painted.composed(), paint_label_drawing_rgb32(c.drawing));
+        EXPECT_EQ(painted.composed(), paint_label_drawing(c.drawing));
     }
 }
 
@@ -193,7 +193,7 @@ TEST(StaticLayer, AChangingItemOverEveryRowMakesOneBandOfTheWholeLabel)
     const PrintLabelRaster painted = layer.paint(third);
     ASSERT_EQ(painted.bands().size(), 1u);
     EXPECT_EQ(painted.bands()[0].rows.height(), 300);
-    EXPECT_EQ(painted.composed(), paint_label_drawing_rgb32(third));
+    EXPECT_EQ(painted.composed(), paint_label_drawing(third));
 }
 
 }  // namespace
