@@ -11,12 +11,14 @@
 
 namespace zelvor {
 
-// For programs that write a PDF and exit (the command-line program, the
-// benchmark). Label rasters are 10 to 15 MB each and every page makes several;
-// glibc would hand each one back to the kernel and fault it in again,
+// For the programs that write PDFs (the window, the command-line program, the
+// benchmark). A page worker makes rasters of one to a few megabytes for every
+// page; glibc would hand each one back to the kernel and fault it in again,
 // zero-filled, for the next page, which costs more than painting it. Keeping
-// them in the heap lets the page workers reuse the same memory page after page,
-// at the price of up to 512 MB of freed heap kept for the process's life.
+// them in the heap lets the workers reuse the same memory page after page, at
+// the price of up to 512 MB of freed heap kept for the process's life. Two
+// arenas serve all threads, so that the workers reuse each other's freed
+// rasters instead of each keeping its own high-water mark.
 // A no-op on other C libraries.
 inline void keep_page_rasters_in_heap()
 {
@@ -25,6 +27,7 @@ inline void keep_page_rasters_in_heap()
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     // Freed rasters stay with their arena instead of being trimmed away.
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

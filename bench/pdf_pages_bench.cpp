@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        if (!qEnvironmentVariableIsSet("NOKEEP")) keep_page_rasters_in_heap();  // as the command-line program chooses
+        keep_page_rasters_in_heap();  // as the command-line program chooses
         return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0,
                        RECIPIENTS[std::atoi(argv[5]) != 0 ? 1 : 0]);
     }
