@@ -1,5 +1,7 @@
 #include "render/print/static_label_layer.h"
 
+#include "render/text_drawing.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -101,8 +103,18 @@ QRect draw_item_bounds(const DrawItem& item)
     case DrawKind::text: {
         if (item.text.isEmpty())
             return QRect();
-        // Glyphs may reach beyond the advance and the ascender line (accents,
-        // overhangs, antialiasing): a margin of a whole em covers them all.
+        // Where the line's ink lies when drawn at a whole pixel, widened by
+        // more than the shift a fractional position and antialiasing can add.
+        try {
+            const TextInk ink = measure_text_line(item.font, item.text).ink;
+            if (!ink.any)
+                return QRect();
+            constexpr int INK_MARGIN = 3;
+            return QRect(QPoint(x1 + ink.left - INK_MARGIN, y1 + ink.top - INK_MARGIN),
+                         QPoint(x1 + ink.right + INK_MARGIN, y1 + ink.bottom + INK_MARGIN));
+        } catch (const std::exception&) {
+            // Too large to measure: the line's box with a margin of a whole em.
+        }
         const QFontMetricsF metrics(item.font.font);
         const int margin = item.font.pixel_size + 2;
         const double advance = std::min(metrics.horizontalAdvance(item.text), 1e6);
