@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t WINDOW = 32 * 1024;
 constexpr int THOROUGH_LEVEL = 12;
+constexpr int MAX_MATCH_CHAIN = 128;
 
 // Where, in bits, the final block's header starts and the stream ends, found
 // by decoding block by block; false for data that is not one raw deflate
@@ -78,13 +79,16 @@ bool decodes_to(const std::vector<std::uint8_t>& chunk, std::span<const std::uin
 
 struct DeflateChunkCompressor::State {
     z_stream stream{};
+    int level = 9;
 };
 
 DeflateChunkCompressor::DeflateChunkCompressor(int level) : state_(std::make_unique<State>())
 {
     // Raw deflate: the zlib header and checksum are written once per stream by the builder.
-    if (deflateInit2(&state_->stream, std::clamp(level, 1, 9), Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    state_->level = std::clamp(level, 1, 9);
+    if (deflateInit2(&state_->stream, state_->level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
+
 }
 
 DeflateChunkCompressor::~DeflateChunkCompressor()
@@ -98,6 +102,11 @@ DeflateChunk DeflateChunkCompressor::compress(std::span<const std::uint8_t> inpu
     z_stream& stream = state_->stream;
     if (deflateReset(&stream) != Z_OK)
         throw std::runtime_error("deflateReset failed");
+    // Level 9's matching, but with the search for a longer match cut at 128
+    // candidates instead of 4096: page rows repeat so much that the long
+    // search costs most of the time and saves under a tenth of a per cent.
+    if (state_->level == 9 && deflateTune(&stream, 32, 258, 258, MAX_MATCH_CHAIN) != Z_OK)
+        throw std::runtime_error("deflateTune failed");
     if (!history.empty()) {
         const std::size_t used = std::min(history.size(), WINDOW);
         if (deflateSetDictionary(&stream, history.data() + history.size() - used, static_cast<uInt>(used)) != Z_OK)
