@@ -6,9 +6,9 @@
 // Within a batch most rows are the same on every page. The batch's first page
 // is kept as its static page; a later page is cut into bands at the rows that
 // differ from it, the bands equal to it are compressed once per batch and
-// shared, and only the changing bands are compressed per page. Rows are
-// compared pixel by pixel, so a shared band is only ever used where the page
-// holds exactly its pixels.
+// shared, and only the changing bands are compressed per page. A row is shared
+// only where it is known to be the static page's: taken from the same static
+// layer, equal pixel for pixel, or coded to the same bytes.
 
 #include "render/print/pdf_deflate_chunks.h"
 #include "render/print/pdf_page_colours.h"
