@@ -49,8 +49,15 @@ void paint_rows(const QImage* under, QImage& target, int target_top, int top, in
                 const std::vector<const DrawItem*>& items, const std::vector<QRect>& bounds)
 {
     const int width = target.width();
-    for (int strip_top = top; strip_top < end; strip_top += PAINT_STRIP_ROWS) {
-        const int strip_end = std::min(end, strip_top + PAINT_STRIP_ROWS);
+    // A slanted line is drawn by stepping along it, and where a strip's edge
+    // cuts it the steps could start elsewhere: with one, the rows are one strip.
+    const bool slanted = std::any_of(items.begin(), items.end(), [](const DrawItem* item) {
+        return item->kind == DrawKind::line && pixel(item->at.x()) != pixel(item->to.x()) &&
+               pixel(item->at.y()) != pixel(item->to.y());
+    });
+    const int strip_rows = slanted ? std::max(1, end - top) : PAINT_STRIP_ROWS;
+    for (int strip_top = top; strip_top < end; strip_top += strip_rows) {
+        const int strip_end = std::min(end, strip_top + strip_rows);
         QImage strip;
         if (under != nullptr) {
             const QImage under_rows(under->constScanLine(strip_top), width, strip_end - strip_top,

@@ -196,5 +196,29 @@ TEST(StaticLayer, AChangingItemOverEveryRowMakesOneBandOfTheWholeLabel)
     EXPECT_EQ(painted.composed(), paint_label_drawing(third));
 }
 
+TEST(StaticLayer, SlantedLinesAcrossManyRowsPaintAsInAFullPaint)
+{
+    const auto line = [](const char* role, QPointF from, QPointF to, int stroke) {
+        DrawItem item;
+        item.kind = DrawKind::line;
+        item.role = role;
+        item.at = from;
+        item.to = to;
+        item.stroke = stroke;
+        item.color = Qt::black;
+        return item;
+    };
+    const auto label = [&](double end_x, QColor colour) {
+        return drawing_of({line("fixed", QPointF(3, 2), QPointF(197, 297), 3), box("changing", 150, 20, 30, 30, colour),
+                           line("moving", QPointF(10, 290), QPointF(end_x, 7), 2)});
+    };
+    const StaticLabelLayer layer(label(120, Qt::red), label(140, Qt::green));
+    ASSERT_EQ(layer.changing(), (std::vector<bool>{false, true, true}));
+    const LabelDrawing third = label(133.5, Qt::blue);
+    const PrintLabelRaster painted = layer.paint(third);
+    EXPECT_EQ(painted.base(), layer.layer());
+    EXPECT_EQ(painted.composed(), paint_label_drawing(third));
+}
+
 }  // namespace
 }  // namespace zelvor
