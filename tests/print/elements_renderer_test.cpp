@@ -2,7 +2,6 @@
 // its fallbacks on the draw items, and read-back of the ruvo symbols.
 
 #include "core/user_error.h"
-#include "layout/ruvo_preset.h"
 #include "render/print/label_drawing.h"
 #include "render/print/label_renderer.h"
 #include "render/render_test_support.h"
@@ -31,14 +30,6 @@ Json elements_layout(Json elements, const RuvoContext& ruvo = render_test::kelva
     return layout;
 }
 
-Json ruvo_layout()
-{
-    Json layout = builtin_layout("kelvardin_a5", render_test::ruvo_context());
-    layout["mode"] = "elements";
-    layout["elements"] = _build_ruvo_elements_preset(layout);
-    return layout;
-}
-
 LabelDrawing draw(const Json& layout, const RuvoContext& ruvo = render_test::kelvardin_context(), QImage logo = {},
                   FormValues form = default_form_values())
 {
@@ -48,7 +39,7 @@ LabelDrawing draw(const Json& layout, const RuvoContext& ruvo = render_test::kel
 
 TEST(ElementsRenderer, RuvoMidCodesBlockIsCentredByItsWidestLine)
 {
-    const LabelDrawing d = draw(ruvo_layout(), render_test::ruvo_context());
+    const LabelDrawing d = draw(render_test::ruvo_preset_layout(), render_test::ruvo_context());
     const auto lines = d.find_all("element:mid_codes_info");
     ASSERT_EQ(lines.size(), 5u);
     const QFontMetricsF metrics(lines[0]->font.font);
@@ -74,7 +65,7 @@ TEST(ElementsRenderer, RuvoSymbolsReadBackFromThePaintedLabel)
     for (const GeneratedLabel& label : labels) {
         SCOPED_TRACE(label.pallet_no);
         const LabelDrawing d = compute_label_drawing(
-            print_context(ruvo_layout(), Json{{"name", "ruvo"}}, form, render_test::ruvo_context()), label, 1594, 2240);
+            print_context(render_test::ruvo_preset_layout(), Json{{"name", "ruvo"}}, form, render_test::ruvo_context()), label, 1594, 2240);
         const QImage painted = paint_label_drawing(d);
         struct Case {
             const char* role;

@@ -2,7 +2,6 @@
 // with it as without it, from one thread or several, and it keeps the batch's
 // symbols while forgetting the per-pallet ones.
 
-#include "layout/ruvo_preset.h"
 #include "render/print/label_drawing.h"
 #include "render/render_memo.h"
 #include "render/render_test_support.h"
@@ -60,8 +59,7 @@ Json turned_elements_layout()
 std::vector<Batch> batches(int pallets)
 {
     const std::optional<Json> ruvo_recipient = Json{{"name", "ruvo"}, {"address", ""}};
-    Json ruvo = in_mode(builtin_layout("kelvardin_a5", render_test::ruvo_context()), "elements");
-    ruvo["elements"] = _build_ruvo_elements_preset(ruvo);
+    const Json ruvo = render_test::ruvo_preset_layout();
     std::vector<Batch> all;
     all.push_back({"kelvardin_a5", print_context(builtin_layout("kelvardin_a5")), labels_of(pallets, false)});
     all.push_back({"kelvardin_a5_test", print_context(builtin_layout("kelvardin_a5_test")), labels_of(pallets, false)});

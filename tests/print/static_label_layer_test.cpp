@@ -2,7 +2,6 @@
 // has exactly the pixels of a full paint, on every built-in layout and mode and
 // on layouts whose texts and symbols change in ways the built-ins don't.
 
-#include "layout/ruvo_preset.h"
 #include "render/print/label_drawing.h"
 #include "render/print/static_label_layer.h"
 #include "render/render_test_support.h"
@@ -17,6 +16,7 @@ namespace {
 
 using render_test::builtin_layout;
 using render_test::print_context;
+using render_test::ruvo_preset_layout;
 
 struct LayerCase {
     const char* name;
@@ -35,14 +35,6 @@ void PrintTo(const LayerCase& c, std::ostream* out)
 Json with_mode(Json layout, const char* mode)
 {
     layout["mode"] = mode;
-    return layout;
-}
-
-Json ruvo_preset_layout()
-{
-    Json layout = builtin_layout("kelvardin_a5", render_test::ruvo_context());
-    layout["mode"] = "elements";
-    layout["elements"] = _build_ruvo_elements_preset(layout);
     return layout;
 }
 

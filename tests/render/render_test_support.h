@@ -8,6 +8,7 @@
 #include "core/gs1_core.h"
 #include "core/gs1_element_strings.h"
 #include "layout/layout_defaults.h"
+#include "layout/ruvo_preset.h"
 #include "render/draw_items.h"
 #include "render/print_context.h"
 #include "storage/template_names.h"
@@ -61,6 +62,15 @@ inline Json builtin_layout(const char* name, const RuvoContext& ruvo = kelvardin
 {
     Json layout = DEFAULT_LAYOUTS.at(name);
     _ensure_layout_defaults(layout, ruvo);
+    return layout;
+}
+
+// ruvo's elements layout as the program builds it for a ruvo recipient.
+inline Json ruvo_preset_layout()
+{
+    Json layout = builtin_layout("kelvardin_a5", ruvo_context());
+    layout["mode"] = "elements";
+    layout["elements"] = _build_ruvo_elements_preset(layout);
     return layout;
 }
 
