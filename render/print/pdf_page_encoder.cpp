@@ -219,8 +219,8 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
         const std::size_t start = run_length_.code.size();
         run_length_.row_starts[static_cast<std::size_t>(y)] = start;
         const std::size_t static_from = static_code.row_starts[static_cast<std::size_t>(y)];
-        const std::span<const std::uint8_t> static_row(
-            static_code.code.data() + static_from, static_code.row_starts[static_cast<std::size_t>(y) + 1] - static_from);
+        const std::size_t static_to = static_code.row_starts[static_cast<std::size_t>(y) + 1];
+        const std::span<const std::uint8_t> static_row(static_code.code.data() + static_from, static_to - static_from);
         const PdfBatchReference::RowMatch match = reference.match_row(page, y);
         if (match == PdfBatchReference::RowMatch::same) {
             append_bytes(run_length_.code, static_row);

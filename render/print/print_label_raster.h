@@ -34,7 +34,10 @@ public:
     // The pixels of label row `row` (0 <= row < height()).
     const std::uint8_t* scan_line(int row) const;
     // Whether label row `row` is the base's own row, not a band's.
-    bool row_from_base(int row) const { return band_of_row_.empty() || band_of_row_[static_cast<std::size_t>(row)] < 0; }
+    bool row_from_base(int row) const
+    {
+        return band_of_row_.empty() || band_of_row_[static_cast<std::size_t>(row)] < 0;
+    }
 
     const std::shared_ptr<const QImage>& base() const { return base_; }
     const std::vector<PrintLabelBand>& bands() const { return bands_; }

@@ -74,7 +74,8 @@ int PrintPage::label_row_at(int y) const
 
 bool PrintPage::same_label_rows(int a, int b) const
 {
-    const std::size_t bytes = static_cast<std::size_t>(label_.width()) * static_cast<std::size_t>(label_.bytes_per_pixel());
+    const std::size_t bytes =
+        static_cast<std::size_t>(label_.width()) * static_cast<std::size_t>(label_.bytes_per_pixel());
     // Comparing the unused top byte of RGB32 pixels too can only make equal rows
     // look different: that costs time, never pixels.
     return std::memcmp(label_.scan_line(a), label_.scan_line(b), bytes) == 0;

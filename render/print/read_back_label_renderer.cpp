@@ -65,7 +65,8 @@ PrintLabelRenderer make_read_back_label_renderer(PrintContext context, const std
     return [shared, memo, tally, paint](const GeneratedLabel& label) {
         const RenderMemoScope scope(memo.get());
         LabelDrawing drawing = shared->drawing(label);
-        const PrintLabelRaster raster = paint ? PrintLabelRaster(paint(drawing)) : shared->static_layer().paint(drawing);
+        const PrintLabelRaster raster =
+            paint ? PrintLabelRaster(paint(drawing)) : shared->static_layer().paint(drawing);
         // Read-back needs where the symbols are, not their rasters: with every
         // worker holding a label at once, those megabytes add up.
         for (DrawItem& item : drawing.items)

@@ -64,8 +64,9 @@ TEST(ElementsRenderer, RuvoSymbolsReadBackFromThePaintedLabel)
     const std::vector<GeneratedLabel> labels = default_labels(form, true);
     for (const GeneratedLabel& label : labels) {
         SCOPED_TRACE(label.pallet_no);
-        const LabelDrawing d = compute_label_drawing(
-            print_context(render_test::ruvo_preset_layout(), Json{{"name", "ruvo"}}, form, render_test::ruvo_context()), label, 1594, 2240);
+        const PrintContext context =
+            print_context(render_test::ruvo_preset_layout(), Json{{"name", "ruvo"}}, form, render_test::ruvo_context());
+        const LabelDrawing d = compute_label_drawing(context, label, 1594, 2240);
         const QImage painted = paint_label_drawing(d);
         struct Case {
             const char* role;
