@@ -1,5 +1,7 @@
 #include "render/lanczos.h"
 
+#include "render/render_memo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -68,9 +70,7 @@ float clamp_channel(float v)
     return std::clamp(v, 0.0f, 255.0f);
 }
 
-}  // namespace
-
-QImage resize_lanczos(const QImage& source, int width, int height)
+QImage compute_resize_lanczos(const QImage& source, int width, int height)
 {
     if (source.isNull() || width < 1 || height < 1)
         return {};
@@ -146,6 +146,16 @@ QImage resize_lanczos(const QImage& source, int width, int height)
         }
     }
     return result;
+}
+
+}  // namespace
+
+QImage resize_lanczos(const QImage& source, int width, int height)
+{
+    if (RenderMemo* memo = RenderMemo::current())
+        return memo->resized_image(source, width, height,
+                                   [&] { return compute_resize_lanczos(source, width, height); });
+    return compute_resize_lanczos(source, width, height);
 }
 
 }  // namespace zelvor

@@ -58,7 +58,8 @@ struct RenderMemo::ImageTable {
 RenderMemo::RenderMemo()
     : code128_(std::make_unique<ImageTable>()),
       fitted_(std::make_unique<ImageTable>()),
-      ink_blocks_(std::make_unique<ImageTable>())
+      ink_blocks_(std::make_unique<ImageTable>()),
+      resized_(std::make_unique<ImageTable>())
 {
     code128_->holds_symbol_rasters = true;
 }
@@ -125,10 +126,17 @@ QImage RenderMemo::ink_block(const QString& text, const QColor& color, const Pri
     return lookup_or_compute(*ink_blocks_, key, false, compute);
 }
 
+QImage RenderMemo::resized_image(const QImage& source, int width, int height, const std::function<QImage()>& compute)
+{
+    // A cache key is never given to another image, even after this one is gone.
+    const std::string key = KeyWriter('l').add(source.cacheKey()).add(width).add(height).take();
+    return lookup_or_compute(*resized_, key, false, compute);
+}
+
 std::size_t RenderMemo::raster_entries() const
 {
     const std::shared_lock lock(mutex_);
-    return code128_->stored.size() + fitted_->stored.size() + ink_blocks_->stored.size();
+    return code128_->stored.size() + fitted_->stored.size() + ink_blocks_->stored.size() + resized_->stored.size();
 }
 
 std::size_t RenderMemo::text_entries() const

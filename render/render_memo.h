@@ -44,8 +44,10 @@ public:
                          const std::function<QImage()>& compute);
     QImage ink_block(const QString& text, const QColor& color, const PrintFont& font, int spacing,
                      const std::function<QImage()>& compute);
+    // A picture (the logo, an image element, the background) resampled to a size.
+    QImage resized_image(const QImage& source, int width, int height, const std::function<QImage()>& compute);
 
-    // Images held: symbol rasters, fitted symbols and text blocks.
+    // Images held: symbol rasters, fitted symbols, text blocks and resized pictures.
     std::size_t raster_entries() const;
     std::size_t text_entries() const;
 
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<ImageTable> code128_;
     std::unique_ptr<ImageTable> fitted_;
     std::unique_ptr<ImageTable> ink_blocks_;
+    std::unique_ptr<ImageTable> resized_;
     // Cache keys of the stored symbol rasters: their fitted symbols are kept at once.
     std::unordered_set<qint64> retained_rasters_;
 };

@@ -4,6 +4,7 @@
 #include "core/code128.h"
 #include "render/barcode_image.h"
 #include "render/barcode_payloads.h"
+#include "render/lanczos.h"
 #include "render/print_fonts.h"
 #include "render/render_memo.h"
 #include "render/render_test_support.h"
@@ -85,6 +86,14 @@ TEST(RenderMemo, AStoredResultAnswersOnlyTheSameInputs)
     const auto block = [](const QString& text, const QColor& color, const PrintFont& font, int spacing) {
         return [=] { return render_text_block_to_ink(text, color, font, spacing); };
     };
+    // Two pictures of the same size and content, apart: a resize of one must never answer for the other.
+    QImage picture(37, 23, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 60, 180));
+    QImage other_picture = picture.copy();
+    other_picture.setPixelColor(5, 5, Qt::blue);
+    const auto resized = [](const QImage& source, int w, int h) {
+        return [=] { return resize_lanczos(source, w, h); };
+    };
     const Case cases[] = {
         {"text line",
          {line(regular, "Hg"), line(bold, "Hg"), line(larger, "Hg"), line(regular, "Hq"), line(regular, "Hg ")}},
@@ -98,6 +107,8 @@ TEST(RenderMemo, AStoredResultAnswersOnlyTheSameInputs)
          {block("A\nB", Qt::black, regular, 4), block("A\nB", QColor(0, 0, 1), regular, 4),
           block("A\nB", QColor(0, 0, 0, 254), regular, 4), block("A\nB", Qt::black, bold, 4),
           block("A\nB", Qt::black, regular, 5), block("A\nC", Qt::black, regular, 4)}},
+        {"resized picture",
+         {resized(picture, 90, 60), resized(picture, 91, 60), resized(picture, 90, 61), resized(other_picture, 90, 60)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
