@@ -135,6 +135,16 @@ TEST_P(SystemPdfModes, PagesAreTheComposedPagesAndTheirSymbolsReadBack)
                 << label.sscc_raw;
         }
     }
+    // Independent tools agree: the file is sound, and the middle page decodes to the same pixels.
+    const test::ToolRun check = test::run_tool("qpdf", {"--check", path});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+    const test::ToolRun extract =
+        test::run_tool("pdfimages", {"-png", "-f", "2", "-l", "2", path, base.file("extracted")});
+    ASSERT_EQ(extract.exit_code, 0) << extract.out;
+    const QImage extracted = QImage(base.file("extracted-000.png")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(extracted.isNull());
+    EXPECT_TRUE(same_pixels(extracted, compose_print_page(render(state.last_generated_labels[1]))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SystemPdfModes,
