@@ -15,31 +15,60 @@ constexpr std::size_t WINDOW = 32 * 1024;
 constexpr int THOROUGH_LEVEL = 12;
 constexpr int MAX_MATCH_CHAIN = 128;
 
+// Raw inflate of `input` into a buffer one byte larger than what it should
+// give, so that a stream giving more than that is caught.
+class RawInflater {
+public:
+    RawInflater(std::span<const std::uint8_t> input, std::size_t expected_size) : out_(expected_size + 1)
+    {
+        ready_ = inflateInit2(&stream, -15) == Z_OK;
+        stream.next_in = const_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = out_.data();
+        stream.avail_out = static_cast<uInt>(out_.size());
+    }
+    ~RawInflater()
+    {
+        if (ready_)
+            inflateEnd(&stream);
+    }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+
+    bool ready() const { return ready_; }
+    // Whether all input was taken and gave exactly `expected`.
+    bool gave_exactly(std::span<const std::uint8_t> expected) const
+    {
+        const std::size_t produced = out_.size() - stream.avail_out;
+        return stream.avail_in == 0 && produced == expected.size() &&
+               std::equal(expected.begin(), expected.end(), out_.begin());
+    }
+
+    z_stream stream{};
+
+private:
+    std::vector<std::uint8_t> out_;
+    bool ready_ = false;
+};
+
 // Where, in bits, the final block's header starts and the stream ends, found
 // by decoding block by block; false for data that is not one raw deflate
 // stream decoding to exactly `expected`.
 bool locate_final_block(const std::vector<std::uint8_t>& deflated, std::span<const std::uint8_t> expected,
                         std::size_t& final_header_bit, std::size_t& end_bit)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK)
+    RawInflater inflater(deflated, expected.size());
+    if (!inflater.ready())
         return false;
-    std::vector<std::uint8_t> out(expected.size() + 1);
-    stream.next_in = const_cast<Bytef*>(deflated.data());
-    stream.avail_in = static_cast<uInt>(deflated.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
+    z_stream& stream = inflater.stream;
     final_header_bit = 0;
     end_bit = 0;
-    bool ended = false;
     for (;;) {
         const int result = inflate(&stream, Z_BLOCK);
-        if (result == Z_STREAM_END) {
-            ended = end_bit > 0;
-            break;
-        }
+        if (result == Z_STREAM_END)
+            return end_bit > 0 && inflater.gave_exactly(expected);
         if (result != Z_OK)
-            break;
+            return false;
         // Stopped right after a block: after the last one that is where the
         // stream's bits end; after another, where the next block's header starts.
         if ((stream.data_type & 128) != 0) {
@@ -51,28 +80,16 @@ bool locate_final_block(const std::vector<std::uint8_t>& deflated, std::span<con
                 final_header_bit = here;
         }
     }
-    const std::size_t produced = out.size() - stream.avail_out;
-    inflateEnd(&stream);
-    return ended && stream.avail_in == 0 && produced == expected.size() &&
-           std::equal(expected.begin(), expected.end(), out.begin());
 }
 
-// Whether `chunk` decodes, on its own, to exactly `expected` and ends on a byte boundary after a sync marker.
+// Whether `chunk` decodes, on its own, to exactly `expected`.
 bool decodes_to(const std::vector<std::uint8_t>& chunk, std::span<const std::uint8_t> expected)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK)
+    RawInflater inflater(chunk, expected.size());
+    if (!inflater.ready())
         return false;
-    std::vector<std::uint8_t> out(expected.size() + 1);
-    stream.next_in = const_cast<Bytef*>(chunk.data());
-    stream.avail_in = static_cast<uInt>(chunk.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_SYNC_FLUSH);
-    const std::size_t produced = out.size() - stream.avail_out;
-    const bool whole = (result == Z_OK || result == Z_BUF_ERROR) && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return whole && produced == expected.size() && std::equal(expected.begin(), expected.end(), out.begin());
+    const int result = inflate(&inflater.stream, Z_SYNC_FLUSH);
+    return (result == Z_OK || result == Z_BUF_ERROR) && inflater.gave_exactly(expected);
 }
 
 }  // namespace
