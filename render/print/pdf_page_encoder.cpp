@@ -84,7 +84,8 @@ PdfPageColours reference_colours(const PrintPage& first_page)
 
 }  // namespace
 
-PdfBatchReference::PdfBatchReference(const PrintPage& first_page) : colours_(reference_colours(first_page))
+PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough_bands)
+    : colours_(reference_colours(first_page)), thorough_bands_(thorough_bands)
 {
     std::vector<std::uint8_t> row;
     if (!run_length_page(first_page, colours_, row, run_length_))
@@ -143,10 +144,16 @@ std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, 
     if (!asked_first)
         return cached.get();
     try {
+        const std::span<const std::uint8_t> rows = run_length_.rows(first, end);
+        const bool last = end == PRINT_PAGE_HEIGHT;
+        if (!thorough_bands_) {
+            auto chunk = std::make_shared<const DeflateChunk>(compressor.compress(rows, {}, last));
+            made.set_value(chunk);
+            return chunk;
+        }
         // One band at a time: each thorough compressor takes several megabytes.
         const std::lock_guard one_at_a_time(thorough_mutex_);
-        auto chunk = std::make_shared<const DeflateChunk>(
-            compress_chunk_thoroughly(run_length_.rows(first, end), end == PRINT_PAGE_HEIGHT, compressor));
+        auto chunk = std::make_shared<const DeflateChunk>(compress_chunk_thoroughly(rows, last, compressor));
         made.set_value(chunk);
         return chunk;
     } catch (...) {

@@ -55,7 +55,9 @@ public:
 
     // Made from the batch's first page. When that page was painted over a
     // static layer, only the layer and the page's code are kept, not its bands.
-    explicit PdfBatchReference(const PrintPage& first_page);
+    // `thorough_bands`: shared bands made by the slow, smallest compression,
+    // worth it when many pages repeat them.
+    explicit PdfBatchReference(const PrintPage& first_page, bool thorough_bands = true);
 
     const PdfPageColours& colours() const { return colours_; }
     const PdfPageRunLength& run_length() const { return run_length_; }
@@ -72,6 +74,7 @@ private:
     std::vector<char> band_rows_;   // per label row: 1 where the first page showed its own band, not page_
     PdfPageColours colours_;
     PdfPageRunLength run_length_;   // of the first page itself
+    bool thorough_bands_;
     mutable std::mutex mutex_;
     mutable std::mutex thorough_mutex_;
     mutable std::map<std::pair<int, int>, std::shared_future<std::shared_ptr<const DeflateChunk>>> bands_;

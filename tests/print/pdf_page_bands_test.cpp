@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cstring>
@@ -162,6 +163,40 @@ TEST(PdfPageBands, APageWithAColourTheFirstPageLacksGetsItsOwnColourSpace)
     }
     const test::ToolRun check = test::run_tool("qpdf", {"--check", target});
     EXPECT_EQ(check.exit_code, 0) << check.out;
+}
+
+// Bands compressed the slow, smallest way, as long batches share them: every
+// page still decodes to its own pixels, for this program's reader and others.
+TEST(PdfPageBands, ThoroughlyCompressedBandsStillGiveEachPageItsPixels)
+{
+    test::TempDataDir dir;
+    const QString target = dir.file("out.pdf");
+    const auto render = [](const GeneratedLabel& label) {
+        return banded_label(1594, 2240, static_cast<int>(label.pallet_no), Palette::FewColours, 1500);
+    };
+    const std::vector<GeneratedLabel> labels = numbered_labels(5);
+    PrintJobOptions options;
+    options.worker_count = 3;
+    options.thorough_bands_from_pages = 1;
+    write_print_pdf(labels, render, target, options);
+
+    const test::ToolRun check = test::run_tool("qpdf", {"--check", target});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    const PdfTestFile file(test::read_file_bytes(target));
+    ASSERT_EQ(file.pages().size(), labels.size());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(same_pixels(file.page_image(i), compose_print_page(render(labels[static_cast<std::size_t>(i)]))));
+    }
+    const test::ToolRun extract =
+        test::run_tool("pdfimages", {"-png", "-f", "4", "-l", "4", target, dir.file("extracted")});
+    ASSERT_EQ(extract.exit_code, 0) << extract.out;
+    EXPECT_TRUE(same_pixels(QImage(dir.file("extracted-000.png")), compose_print_page(render(labels[3]))));
+
+    // And they are the thorough ones: the same batch with quick bands is larger.
+    options.thorough_bands_from_pages = labels.size() + 1;
+    write_print_pdf(labels, render, dir.file("quick.pdf"), options);
+    EXPECT_LT(QFileInfo(target).size(), QFileInfo(dir.file("quick.pdf")).size());
 }
 
 TEST(PdfPageBands, ABatchWhoseEveryRowChangesStillGivesEachPageItsPixels)
