@@ -3,11 +3,13 @@
 // and the symbols on them read back as the labels' data.
 
 #include "app/pdf_system_print.h"
+#include "app/print_context.h"
 #include "app/startup.h"
 #include "core/gs1_element_strings.h"
 #include "print/pdf_test_reader.h"
 #include "print/print_test_labels.h"
 #include "render/company_logo.h"
+#include "render/print/label_drawing.h"
 #include "storage/data_dir.h"
 #include "storage/form_state.h"
 #include "storage/recipients.h"
@@ -392,6 +394,51 @@ TEST_F(SystemPdf, ASpoiltSymbolStopsTheRunAndKeepsThePreviousFile)
         EXPECT_EQ(test::read_file_bytes(target), "%PDF-1.4 previous run\n");
         EXPECT_EQ(QDir(base.path()).entryList(QDir::Files), QStringList{"labels.pdf"});
     }
+}
+
+// A symbol that scans well but says another pallet's SSCC, as a label printed
+// from the wrong batch would: the run stops and says what was read instead.
+TEST_F(SystemPdf, ASymbolReadingAsAnotherPalletsStopsTheRunAndSaysWhatItRead)
+{
+    select("Molkerei Kelvardin eG");
+    generate_labels_from_form(state);
+    ASSERT_EQ(state.last_generated_labels.size(), 3u);
+    const GeneratedLabel first = state.last_generated_labels[0];
+    const GeneratedLabel second = state.last_generated_labels[1];
+    const LabelDrawing first_drawing = compute_label_drawing(make_print_context(state, QImage()), first,
+                                                             PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+    const std::string sscc_role = [&] {
+        for (const PrintedSymbol& s : first_drawing.symbols)
+            if (s.name == "SSCC")
+                return s.role;
+        return std::string();
+    }();
+    ASSERT_FALSE(sscc_role.empty());
+    const QImage first_sscc = first_drawing.find(sscc_role)->image;
+
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    request.paint = [&](const LabelDrawing& drawing) {
+        LabelDrawing printed = drawing;
+        for (DrawItem& item : printed.items)
+            if (item.role == sscc_role &&
+                std::any_of(drawing.symbols.begin(), drawing.symbols.end(), [&](const PrintedSymbol& s) {
+                    return s.element_string.find(second.sscc_raw) != std::string::npos;
+                }))
+                item.image = first_sscc;
+        return paint_label_drawing(printed);
+    };
+    try {
+        _print_labels_system_pdf(state, QImage(), request);
+        ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("Etykieta palety " + std::to_string(second.pallet_no) + ", kod „SSCC”: odczytano „00" +
+                               first.sscc_raw + "” (]C1) zamiast „00" + second.sscc_raw + "” (]C1)."),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_FALSE(QFileInfo::exists(base.file("labels.pdf")));
 }
 
 TEST(SystemPdfMessages, SayWhereTheFileIs)
