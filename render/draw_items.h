@@ -71,8 +71,6 @@ struct LabelDrawing {
 
 // Paints the list on a white image; Format_RGB888.
 QImage paint_label_drawing(const LabelDrawing& drawing);
-// The same pixels on a Format_RGB32 canvas, which the painter draws on directly.
-QImage paint_label_drawing_rgb32(const LabelDrawing& drawing);
 // Paints one item; the painter draws text antialiased, as on every label raster.
 void paint_draw_item(QPainter& painter, const DrawItem& item);
 

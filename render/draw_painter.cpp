@@ -110,7 +110,7 @@ void paint_draw_item(QPainter& painter, const DrawItem& item)
     }
 }
 
-QImage paint_label_drawing_rgb32(const LabelDrawing& drawing)
+QImage paint_label_drawing(const LabelDrawing& drawing)
 {
     QImage canvas(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -120,14 +120,8 @@ QImage paint_label_drawing_rgb32(const LabelDrawing& drawing)
         for (const DrawItem& item : drawing.items)
             paint_draw_item(painter, item);
     }
-    return canvas;
-}
-
-QImage paint_label_drawing(const LabelDrawing& drawing)
-{
-    // Converted from a named image: Qt's in-place conversion of a temporary
+    // Converted from the named canvas: Qt's in-place conversion of a temporary
     // leaves an RGB888 image that its own painter then crashes on.
-    const QImage canvas = paint_label_drawing_rgb32(drawing);
     return canvas.convertToFormat(QImage::Format_RGB888);
 }
 

@@ -1,5 +1,6 @@
 #include "render/print/print_label_raster.h"
 
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,22 +42,39 @@ const std::uint8_t* PrintLabelRaster::scan_line(int row) const
     return base_->constScanLine(row);
 }
 
-QImage PrintLabelRaster::rows(int top, int count) const
-{
-    QImage out(width(), count, format());
-    const std::size_t bytes = static_cast<std::size_t>(width()) * static_cast<std::size_t>(bytes_per_pixel());
-    for (int row = 0; row < count; ++row)
-        std::memcpy(out.scanLine(row), scan_line(top + row), bytes);
-    return out;
-}
-
 QImage PrintLabelRaster::composed() const
 {
     if (is_null())
         return QImage();
     if (bands_.empty())
         return *base_;
-    return rows(0, height());
+    QImage out(width(), height(), format());
+    const std::size_t bytes = static_cast<std::size_t>(width()) * static_cast<std::size_t>(bytes_per_pixel());
+    for (int row = 0; row < height(); ++row)
+        std::memcpy(out.scanLine(row), scan_line(row), bytes);
+    return out;
+}
+
+PrintLabelRaster PrintLabelRaster::with_rgb_rows() const
+{
+    if (is_null() || format() == QImage::Format_RGB888 || format() == QImage::Format_RGB32)
+        return *this;
+    return PrintLabelRaster(composed().convertToFormat(QImage::Format_RGB888));
+}
+
+void PrintLabelRaster::copy_rgb(int row, int first, int count, std::uint8_t* out) const
+{
+    const std::uint8_t* in = scan_line(row);
+    if (format() == QImage::Format_RGB888) {
+        std::memcpy(out, in + 3 * static_cast<std::ptrdiff_t>(first), 3 * static_cast<std::size_t>(count));
+        return;
+    }
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(in) + first;
+    for (int column = 0; column < count; ++column, out += 3) {
+        out[0] = static_cast<std::uint8_t>(qRed(pixels[column]));
+        out[1] = static_cast<std::uint8_t>(qGreen(pixels[column]));
+        out[2] = static_cast<std::uint8_t>(qBlue(pixels[column]));
+    }
 }
 
 }  // namespace zelvor

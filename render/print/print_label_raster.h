@@ -44,8 +44,12 @@ public:
 
     // The label as one raster, in the base's format.
     QImage composed() const;
-    // Rows [top, top + count) as one raster of their own, in the base's format.
-    QImage rows(int top, int count) const;
+    // The same label in a format whose rows copy_rgb reads: this one when it is
+    // RGB888 or RGB32, else a converted RGB888 raster.
+    PrintLabelRaster with_rgb_rows() const;
+    // Pixels [first, first + count) of label row `row` as packed RGB bytes into
+    // `out`; the raster must be RGB888 or RGB32.
+    void copy_rgb(int row, int first, int count, std::uint8_t* out) const;
 
 private:
     std::shared_ptr<const QImage> base_;

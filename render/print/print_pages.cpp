@@ -24,30 +24,7 @@ void paste_row_segment(const PrintLabelRaster& label, int label_row, int x, std:
     const int last = std::min(label.width(), PRINT_PAGE_WIDTH - x);
     if (first >= last)
         return;
-    std::uint8_t* out = page_row + 3 * (x + first);
-    if (label.format() == QImage::Format_RGB888) {
-        std::memcpy(out, label.scan_line(label_row) + 3 * first, 3 * static_cast<std::size_t>(last - first));
-        return;
-    }
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(label.scan_line(label_row));
-    for (int column = first; column < last; ++column, out += 3) {
-        const QRgb pixel = pixels[column];
-        out[0] = static_cast<std::uint8_t>(qRed(pixel));
-        out[1] = static_cast<std::uint8_t>(qGreen(pixel));
-        out[2] = static_cast<std::uint8_t>(qBlue(pixel));
-    }
-}
-
-bool read_as_is(QImage::Format format)
-{
-    return format == QImage::Format_RGB888 || format == QImage::Format_RGB32;
-}
-
-PrintLabelRaster readable(PrintLabelRaster label)
-{
-    if (label.is_null() || read_as_is(label.format()))
-        return label;
-    return PrintLabelRaster(label.composed().convertToFormat(QImage::Format_RGB888));
+    label.copy_rgb(label_row, first, last - first, page_row + 3 * (x + first));
 }
 
 }  // namespace
@@ -61,7 +38,7 @@ PrintPagePlacement _print_page_placement(int label_width, int label_height)
 }
 
 PrintPage::PrintPage(PrintLabelRaster label)
-    : label_(readable(std::move(label))),
+    : label_(label.with_rgb_rows()),
       placement_(_print_page_placement(label_.width(), label_.height()))
 {
 }

@@ -71,30 +71,10 @@ QImage box_band(const PrintLabelRaster& raster, QPoint at, const PrintedSymbol& 
     QImage cut(wanted.size(), QImage::Format_RGB888);
     cut.fill(Qt::white);
     const QRect inside = wanted.intersected(QRect(0, 0, raster.width(), raster.height()));
-    const bool rgb888 = raster.format() == QImage::Format_RGB888;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        std::uint8_t* out = cut.scanLine(y - wanted.top()) + (inside.left() - wanted.left()) * 3;
-        const std::uint8_t* in = raster.scan_line(y);
-        if (rgb888) {
-            std::copy_n(in + 3 * inside.left(), static_cast<std::size_t>(inside.width()) * 3, out);
-            continue;
-        }
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(in);
-        for (int x = inside.left(); x <= inside.right(); ++x, out += 3) {
-            out[0] = static_cast<std::uint8_t>(qRed(pixels[x]));
-            out[1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
-            out[2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
-        }
-    }
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        raster.copy_rgb(y, inside.left(), inside.width(),
+                        cut.scanLine(y - wanted.top()) + (inside.left() - wanted.left()) * 3);
     return s.rotation == 0 ? cut : _rotate_image_by_quadrants(cut, 360 - s.rotation);
-}
-
-// The raster as RGB888 or RGB32 rows, the two formats box_band reads.
-PrintLabelRaster readable_rows(const PrintLabelRaster& raster)
-{
-    if (raster.format() == QImage::Format_RGB888 || raster.format() == QImage::Format_RGB32)
-        return raster;
-    return PrintLabelRaster(raster.composed().convertToFormat(QImage::Format_RGB888));
 }
 
 std::string printable(const std::string& text)
@@ -159,7 +139,7 @@ std::string gs1_read_back_text(const std::string& element_string)
 int read_back_label_symbols(const LabelDrawing& drawing, const PrintLabelRaster& painted, const GeneratedLabel& label,
                             bool with_batch_symbols)
 {
-    const PrintLabelRaster raster = readable_rows(painted);
+    const PrintLabelRaster raster = painted.with_rgb_rows();
     int read = 0;
     for (const PrintedSymbol& s : drawing.symbols) {
         if (!with_batch_symbols && !is_per_pallet_symbol(s, label))
