@@ -78,7 +78,7 @@ TEST_F(WindowTest, ACancelledRunKeepsThePreviousPdfAndShowsNoBox)
     PrintSettings settings;
     settings.worker_count = 1;
     GS1App& window = open(settings);
-    type_into("pallets", "80");
+    type_into("pallets", "1000");  // a run far longer than the test takes to stop it
     click("generate_button");
     click("print_button");
     QProgressDialog* dialog = window.print_action().progress_dialog();
@@ -98,7 +98,7 @@ TEST_F(WindowTest, ClosingTheWindowDuringARunStopsItCleanly)
     PrintSettings settings;
     settings.worker_count = 1;
     GS1App& window = open(settings);
-    type_into("pallets", "80");
+    type_into("pallets", "1000");  // a run far longer than the test takes to stop it
     click("print_button");
     ASSERT_TRUE(window.print_action().pdf_running());
     window.close();
