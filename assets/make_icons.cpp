@@ -1,5 +1,8 @@
-// Draws the program's own wordmark "ZELVOR" in the window's theme colours:
-// zelvor.png (the label logo, 512 x 512) and zelvor.ico (the window icon, 256 x 256).
+// Draws the program's own wordmark "ZELVOR": zelvor.ico (the window icon,
+// 256 x 256) in the window's theme colours, and zelvor.png (the label logo,
+// 512 x 512) in black on a clear ground, because labels go to monochrome
+// warehouse printers, where a coloured logo prints as a grey raster and turns
+// every page into a full-colour image three times the size.
 // Run through make_icons.sh; the generated files are kept in the repository.
 
 #include <QFont>
@@ -14,11 +17,17 @@
 
 namespace {
 
-const QColor BACKGROUND("#041d16");  // bg_main
-const QColor RING("#d3a843");        // gold
-const QColor LETTERS("#e8c66c");     // gold_soft
+struct WordmarkColours {
+    QColor background;
+    QColor ring;
+    QColor letters;
+};
 
-QImage wordmark(int size)
+// bg_main, gold and gold_soft of the window's theme.
+const WordmarkColours THEME{QColor("#041d16"), QColor("#d3a843"), QColor("#e8c66c")};
+const WordmarkColours PRINT{QColor(Qt::transparent), QColor(Qt::black), QColor(Qt::black)};
+
+QImage wordmark(int size, const WordmarkColours& colours)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -26,8 +35,8 @@ QImage wordmark(int size)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal margin = size * 0.04;
     const QRectF square(margin, margin, size - 2 * margin, size - 2 * margin);
-    painter.setPen(QPen(RING, size * 0.035));
-    painter.setBrush(BACKGROUND);
+    painter.setPen(QPen(colours.ring, size * 0.035));
+    painter.setBrush(colours.background);
     painter.drawRoundedRect(square, size * 0.12, size * 0.12);
 
     QFont font("DejaVu Sans");
@@ -42,7 +51,7 @@ QImage wordmark(int size)
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(LETTERS);
+    painter.setBrush(colours.letters);
     painter.drawPath(word);
     painter.end();
     return image;
@@ -54,12 +63,12 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
-    if (!wordmark(512).save(folder + "/zelvor.png", "PNG")) {
+    if (!wordmark(512, PRINT).save(folder + "/zelvor.png", "PNG")) {
         std::fprintf(stderr, "cannot write zelvor.png\n");
         return 1;
     }
     QImageWriter ico(folder + "/zelvor.ico", "ico");
-    if (!ico.write(wordmark(256))) {
+    if (!ico.write(wordmark(256, THEME))) {
         std::fprintf(stderr, "cannot write zelvor.ico: %s\n", ico.errorString().toUtf8().constData());
         return 1;
     }

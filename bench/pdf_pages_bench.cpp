@@ -66,7 +66,18 @@ QImage synthetic_logo()
 }
 
 // Child side: one batch, one way; prints "seconds bytes peak_kb start_kb".
-int measure(const std::string& way, int labels_count, bool with_logo, const char* recipient)
+// The logo a measurement draws: none ("plain"), the synthetic one ("logo"),
+// or the one the program ships ("shipped").
+QImage logo_for(const std::string& kind)
+{
+    if (kind == "logo")
+        return synthetic_logo();
+    if (kind == "shipped")
+        return load_logo(QStringLiteral(ZELVOR_ASSETS_DIR));
+    return {};
+}
+
+int measure(const std::string& way, int labels_count, const std::string& logo_kind, const char* recipient)
 {
     QTemporaryDir dir;
     AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
@@ -79,7 +90,7 @@ int measure(const std::string& way, int labels_count, bool with_logo, const char
     state.form = _get_default_form_state_for_recipient(recipient);
     state.form["pallets"] = std::to_string(labels_count);
     generate_labels_from_form(state);
-    const QImage logo = with_logo ? synthetic_logo() : load_logo(state.paths.base_dir);
+    const QImage logo = logo_for(logo_kind);
     const QString path = dir.filePath("out.pdf");
     const long start_kb = status_kb("VmHWM:");
 
@@ -109,7 +120,7 @@ int measure(const std::string& way, int labels_count, bool with_logo, const char
     return 0;
 }
 
-void run_child(benchmark::State& state, const char* way, bool with_logo)
+void run_child(benchmark::State& state, const char* way, const char* logo_kind)
 {
     const int labels = static_cast<int>(state.range(0));
     const int recipient = state.range(1) != 0 ? 1 : 0;
@@ -118,7 +129,7 @@ void run_child(benchmark::State& state, const char* way, bool with_logo)
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QString::fromStdString(self_path),
-                    {"--measure", way, QString::number(labels), with_logo ? "logo" : "plain", QString::number(recipient)});
+                    {"--measure", way, QString::number(labels), logo_kind, QString::number(recipient)});
         child.waitForFinished(-1);
         std::istringstream figures(child.readAllStandardOutput().toStdString());
         double seconds = 0;
@@ -138,13 +149,16 @@ void run_child(benchmark::State& state, const char* way, bool with_logo)
     state.counters["workers"] = std::string(way) == "pipeline" ? QThread::idealThreadCount() : 1;
 }
 
-void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", false); }
-void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", true); }
-void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", false); }
+void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", "plain"); }
+void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", "logo"); }
+void BM_pipeline_shipped_logo(benchmark::State& state) { run_child(state, "pipeline", "shipped"); }
+void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", "plain"); }
 
 // Arguments: labels, recipient (0 kelvardin_a5, 1 ruvo).
 BENCHMARK(BM_pipeline)->ArgsProduct({{10, 100, 200, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pipeline_with_logo)->Args({100, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// The pages the program really prints: with the logo it ships beside itself.
+BENCHMARK(BM_pipeline_shipped_logo)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The naive way takes about a quarter of a second per page: 1000 pages are left out.
 BENCHMARK(BM_naive_qpdfwriter)->ArgsProduct({{10, 100, 200}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -158,7 +172,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         keep_page_rasters_in_heap();  // as the command-line program chooses
-        return measure(argv[2], std::atoi(argv[3]), std::strcmp(argv[4], "logo") == 0,
+        return measure(argv[2], std::atoi(argv[3]), argv[4],
                        RECIPIENTS[std::atoi(argv[5]) != 0 ? 1 : 0]);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

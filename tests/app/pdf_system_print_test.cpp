@@ -224,6 +224,28 @@ TEST_F(SystemPdf, TheLogoGoesOnThePage)
     EXPECT_TRUE(red);
 }
 
+// The logo the program ships is drawn for monochrome printers: a ruvo page
+// that carries it stays a grey image and shows the logo's black.
+TEST_F(SystemPdf, TheShippedLogoKeepsARuvoPageGrey)
+{
+    const QImage logo = load_logo(QFileInfo(qEnvironmentVariable("ZELVOR_CLI")).absolutePath());
+    ASSERT_FALSE(logo.isNull()) << "zelvor.png is not beside the command-line program";
+    select("ruvo");
+    state.form["pallets"] = "1";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    _print_labels_system_pdf(state, logo, request);
+
+    const PdfTestFile file(test::read_file_bytes(base.file("labels.pdf")));
+    EXPECT_EQ(file.page_colour_space(0), "/DeviceGray");
+    const QImage page = file.page_image(0);
+    const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
+    const QImage without_logo = compose_print_page(
+        make_print_label_renderer(make_print_context(state, QImage()))(state.last_generated_labels[0]));
+    EXPECT_TRUE(same_pixels(page, compose_print_page(render(state.last_generated_labels[0]))));
+    EXPECT_FALSE(same_pixels(page, without_logo));
+}
+
 TEST_F(SystemPdf, NoLabelsEvenAfterGeneratingIsAWarning)
 {
     select("Molkerei Kelvardin eG");
