@@ -1,15 +1,13 @@
 #pragma once
-// Shared by the preview tests: a widget application, the built-in layouts,
-// the default batch and preview sources put together without an AppState.
+// Shared by the preview tests: a widget application and preview sources put
+// together without an AppState.
 
-#include "catalog/default_layouts.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 #include "layout/layout_defaults.h"
-#include "layout/ruvo_preset.h"
 #include "render/preview/preview_pages.h"
 #include "render/preview/preview_source.h"
-#include "storage/template_names.h"
+#include "support/builtin_fixtures.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -40,21 +38,11 @@ public:
 
 inline const bool widget_app_environment_added = (testing::AddGlobalTestEnvironment(new WidgetAppEnvironment), true);
 
-inline RuvoContext kelvardin_context()
-{
-    return RuvoContext("molkerei kelvardin eg kelvardin_a5");
-}
-inline RuvoContext ruvo_context()
-{
-    return RuvoContext("ruvo recipient_ruvo_3");
-}
-
-inline Json builtin_layout(const char* name = "kelvardin_a5", const RuvoContext& ruvo = kelvardin_context())
-{
-    Json layout = DEFAULT_LAYOUTS.at(name);
-    _ensure_layout_defaults(layout, ruvo);
-    return layout;
-}
+using test::builtin_layout;
+using test::default_labels;
+using test::kelvardin_context;
+using test::kelvardin_recipient;
+using test::ruvo_context;
 
 inline Json elements_layout(Json elements, const RuvoContext& ruvo = kelvardin_context())
 {
@@ -67,21 +55,7 @@ inline Json elements_layout(Json elements, const RuvoContext& ruvo = kelvardin_c
 
 inline Json ruvo_layout()
 {
-    Json layout = builtin_layout("kelvardin_a5", ruvo_context());
-    layout["mode"] = "elements";
-    layout["elements"] = _build_ruvo_elements_preset(layout);
-    return layout;
-}
-
-inline Json kelvardin_recipient()
-{
-    return Json{{"name", "Molkerei Kelvardin eG"}, {"address", "49999 Hollenbrak"}, {"country", "Germany"},
-                {"template", "kelvardin_a5"}};
-}
-
-inline std::vector<GeneratedLabel> default_labels(const FormValues& form = default_form_values(), bool ruvo = false)
-{
-    return generate_labels(build_label_input_from_form(form, ruvo));
+    return test::ruvo_preset_layout();
 }
 
 inline PreviewSource preview_source(Json layout, std::optional<Json> recipient = kelvardin_recipient(),

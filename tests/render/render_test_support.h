@@ -3,15 +3,13 @@
 // the built-in layouts, the default batch, print contexts and symbol read-back
 // from a label's draw items.
 
-#include "catalog/default_layouts.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 #include "core/gs1_element_strings.h"
 #include "layout/layout_defaults.h"
-#include "layout/ruvo_preset.h"
 #include "render/draw_items.h"
 #include "render/print_context.h"
-#include "storage/template_names.h"
+#include "support/builtin_fixtures.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -47,44 +45,12 @@ public:
 inline const bool render_gui_environment_added =
     (testing::AddGlobalTestEnvironment(new RenderGuiEnvironment), true);
 
-// Outside the ruvo context: the Kelvardin recipient and its template selected.
-inline RuvoContext kelvardin_context()
-{
-    return RuvoContext("molkerei kelvardin eg kelvardin_a5");
-}
-inline RuvoContext ruvo_context()
-{
-    return RuvoContext("ruvo recipient_ruvo_3");
-}
-
-// A completed copy of a built-in layout ("kelvardin_a5" or "kelvardin_a5_test").
-inline Json builtin_layout(const char* name, const RuvoContext& ruvo = kelvardin_context())
-{
-    Json layout = DEFAULT_LAYOUTS.at(name);
-    _ensure_layout_defaults(layout, ruvo);
-    return layout;
-}
-
-// ruvo's elements layout as the program builds it for a ruvo recipient.
-inline Json ruvo_preset_layout()
-{
-    Json layout = builtin_layout("kelvardin_a5", ruvo_context());
-    layout["mode"] = "elements";
-    layout["elements"] = _build_ruvo_elements_preset(layout);
-    return layout;
-}
-
-inline Json kelvardin_recipient()
-{
-    return Json{{"name", "Molkerei Kelvardin eG"}, {"address", "49999 Hollenbrak"}, {"country", "Germany"},
-                {"template", "kelvardin_a5"}};
-}
-
-// The labels of the default batch (three pallets), generated as "Generuj" does.
-inline std::vector<GeneratedLabel> default_labels(const FormValues& form = default_form_values(), bool ruvo = false)
-{
-    return generate_labels(build_label_input_from_form(form, ruvo));
-}
+using test::builtin_layout;
+using test::default_labels;
+using test::kelvardin_context;
+using test::kelvardin_recipient;
+using test::ruvo_context;
+using test::ruvo_preset_layout;
 
 // What one print run reads, put together without an AppState; the layout is
 // completed here, once, as making the context from the run-time state does.
