@@ -24,23 +24,13 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace zelvor {
 namespace {
 
 using test::PdfTestFile;
-
-bool same_pixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int row = 0; row < a.height(); ++row)
-        if (std::memcmp(a.constScanLine(row), b.constScanLine(row), static_cast<std::size_t>(a.width()) * 3) != 0)
-            return false;
-    return true;
-}
+using test::same_pixels;
 
 // A colourful logo with transparency, so that the pages also hold colour.
 void write_logo(const QString& path)

@@ -13,33 +13,14 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include <cstring>
 #include <numeric>
 
 namespace zelvor {
 namespace {
 
+using test::numbered_labels;
 using test::PdfTestFile;
-
-bool same_pixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    for (int row = 0; row < x.height(); ++row)
-        if (std::memcmp(x.constScanLine(row), y.constScanLine(row), static_cast<std::size_t>(x.width()) * 3) != 0)
-            return false;
-    return true;
-}
-
-std::vector<GeneratedLabel> numbered_labels(int count)
-{
-    std::vector<GeneratedLabel> labels(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        labels[static_cast<std::size_t>(i)].pallet_no = i + 1;
-    return labels;
-}
+using test::same_pixels;
 
 enum class Palette { Gray, FewColours, ManyColours };
 

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -22,15 +21,9 @@
 namespace zelvor {
 namespace {
 
+using test::numbered_labels;
 using test::PdfTestFile;
-
-std::vector<GeneratedLabel> numbered_labels(int count)
-{
-    std::vector<GeneratedLabel> labels(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        labels[static_cast<std::size_t>(i)].pallet_no = i + 1;
-    return labels;
-}
+using test::same_pixels;
 
 // Small labels, one per pallet number, finishing out of order: a later page is
 // often ready before an earlier one.
@@ -38,18 +31,6 @@ QImage small_label(const GeneratedLabel& label)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds((label.pallet_no * 7) % 5));
     return test::synthetic_label(240, 320, static_cast<int>(label.pallet_no));
-}
-
-bool same_pixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    for (int row = 0; row < x.height(); ++row)
-        if (std::memcmp(x.constScanLine(row), y.constScanLine(row), static_cast<std::size_t>(x.width()) * 3) != 0)
-            return false;
-    return true;
 }
 
 QStringList files_in(const QString& folder)

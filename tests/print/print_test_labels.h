@@ -1,7 +1,10 @@
 #pragma once
 // Label rasters for the page and PDF tests that don't need a real layout:
 // white with a frame, bars, grey text edges, a colour gradient and a noisy
-// patch, so that every kind of byte run a real label holds is on it.
+// patch, so that every kind of byte run a real label holds is on it; and
+// batches that differ only in their pallet numbers.
+
+#include "core/gs1_core.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace zelvor::test {
 
@@ -74,6 +79,28 @@ inline QImage synthetic_label(int width, int height, int seed)
                 row[3 * column + c] = static_cast<std::uint8_t>(random.bounded(256));
     }
     return label;
+}
+
+// Labels that differ only in their pallet numbers, 1 to `count`.
+inline std::vector<GeneratedLabel> numbered_labels(int count)
+{
+    std::vector<GeneratedLabel> labels(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        labels[static_cast<std::size_t>(i)].pallet_no = i + 1;
+    return labels;
+}
+
+// Whether two images show the same pixels, whatever their formats.
+inline bool same_pixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    for (int row = 0; row < x.height(); ++row)
+        if (std::memcmp(x.constScanLine(row), y.constScanLine(row), static_cast<std::size_t>(x.width()) * 3) != 0)
+            return false;
+    return true;
 }
 
 }  // namespace zelvor::test
