@@ -31,4 +31,14 @@ inline void keep_page_rasters_in_heap()
 #endif
 }
 
+// Hands the heap's freed pages back to the kernel: what loading the logo, an
+// earlier run or a preview left behind would otherwise sit under the next PDF
+// run's peak, since the policy above keeps freed memory. A no-op elsewhere.
+inline void release_freed_heap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace zelvor

@@ -1,5 +1,6 @@
 #include "app/pdf_run_snapshot.h"
 
+#include "app/allocator_policy.h"
 #include "app/batch_generation.h"
 #include "app/print_context.h"
 #include "render/print/read_back_label_renderer.h"
@@ -30,7 +31,9 @@ PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::
 
 QString write_pdf_run(const PdfRunSnapshot& snapshot, const PrintJobOptions& options)
 {
+    release_freed_heap();
     write_print_pdf(snapshot.labels, snapshot.render_label, snapshot.path, options);
+    release_freed_heap();
     return QDir::toNativeSeparators(snapshot.path);
 }
 
