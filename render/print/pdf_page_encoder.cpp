@@ -1,5 +1,7 @@
 #include "render/print/pdf_page_encoder.h"
 
+#include "render/print/deflate_block_writer.h"
+#include "render/print/deflate_token_reader.h"
 #include "render/print/pdf_run_length.h"
 
 #include <libdeflate.h>
@@ -12,9 +14,10 @@ namespace zelvor {
 
 namespace {
 
-// A run of shared rows shorter than this is compressed with the changing rows
-// around it: a chunk boundary costs a few bytes and the compressor's context.
-constexpr int MIN_SHARED_ROWS = 8;
+// The static page's matches come from libdeflate's most thorough level when
+// many pages reuse them, otherwise from its usual one.
+constexpr int THOROUGH_LEVEL = 12;
+constexpr int QUICK_LEVEL = 9;
 
 // Two page rows show the same bytes when both are plain white or both show
 // label rows with the same pixels (the copies sit at the same columns).
@@ -84,12 +87,33 @@ PdfPageColours reference_colours(const PrintPage& first_page)
 
 }  // namespace
 
-PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough_bands)
-    : colours_(reference_colours(first_page)), thorough_bands_(thorough_bands)
+namespace {
+
+// The tokens of `code` compressed by libdeflate at `level`.
+DeflateTokens matched_tokens(const std::vector<std::uint8_t>& code, int level)
+{
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    if (compressor == nullptr)
+        throw std::bad_alloc();
+    std::vector<std::uint8_t> deflated(libdeflate_deflate_compress_bound(compressor, code.size()));
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor, code.data(), code.size(), deflated.data(), deflated.size());
+    libdeflate_free_compressor(compressor);
+    DeflateTokens tokens;
+    if (size == 0 || !read_deflate_tokens(std::span<const std::uint8_t>(deflated.data(), size), 0, tokens))
+        throw std::logic_error("PdfBatchReference: libdeflate's stream does not read back");
+    return tokens;
+}
+
+}  // namespace
+
+PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough)
+    : colours_(reference_colours(first_page))
 {
     std::vector<std::uint8_t> row;
     if (!run_length_page(first_page, colours_, row, run_length_))
         throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");
+    tokens_ = matched_tokens(run_length_.code, thorough ? THOROUGH_LEVEL : QUICK_LEVEL);
     const PrintLabelRaster& label = first_page.label();
     if (label.bands().empty()) {
         page_ = first_page;
@@ -125,52 +149,40 @@ PdfBatchReference::RowMatch PdfBatchReference::match_row(const PrintPage& page, 
                                                                                           : RowMatch::different;
 }
 
-std::shared_ptr<const DeflateChunk> PdfBatchReference::band(int first, int end, DeflateChunkCompressor& compressor) const
-{
-    const std::pair<int, int> key(first, end);
-    std::promise<std::shared_ptr<const DeflateChunk>> made;
-    std::shared_future<std::shared_ptr<const DeflateChunk>> cached;
-    bool asked_first = false;
-    {
-        const std::lock_guard lock(mutex_);
-        auto it = bands_.find(key);
-        if (it == bands_.end()) {
-            it = bands_.emplace(key, made.get_future().share()).first;
-            asked_first = true;
-        }
-        cached = it->second;
-    }
-    // Made once, by its first asker, while the others wait: every worker asks at the same moment.
-    if (!asked_first)
-        return cached.get();
-    try {
-        const std::span<const std::uint8_t> rows = run_length_.rows(first, end);
-        const bool last = end == PRINT_PAGE_HEIGHT;
-        if (!thorough_bands_) {
-            auto chunk = std::make_shared<const DeflateChunk>(compressor.compress(rows, {}, last));
-            made.set_value(chunk);
-            return chunk;
-        }
-        // One band at a time: each thorough compressor takes several megabytes.
-        const std::lock_guard one_at_a_time(thorough_mutex_);
-        auto chunk = std::make_shared<const DeflateChunk>(compress_chunk_thoroughly(rows, last, compressor));
-        made.set_value(chunk);
-        return chunk;
-    } catch (...) {
-        made.set_exception(std::current_exception());
-        throw;
-    }
-}
-
-PdfPageEncoder::PdfPageEncoder(int compression_level)
-    : compression_level_(compression_level), chunks_(compression_level)
-{
-}
+PdfPageEncoder::PdfPageEncoder(int compression_level) : compression_level_(compression_level) {}
 
 PdfPageEncoder::~PdfPageEncoder()
 {
     if (compressor_ != nullptr)
         libdeflate_free_compressor(compressor_);
+    if (checker_ != nullptr)
+        libdeflate_free_decompressor(checker_);
+}
+
+std::optional<std::vector<std::uint8_t>> PdfPageEncoder::write_checked_stream()
+{
+    const std::vector<std::uint8_t>& code = run_length_.code;
+    // CMF 0x78 (deflate, 32 KB window), FLG 0xDA (maximum compression, check bits).
+    std::vector<std::uint8_t> stream{0x78, 0xDA};
+    write_deflate_blocks(tokens_, code, stream);
+    const std::uint32_t adler = libdeflate_adler32(1, code.data(), code.size());
+    for (const int shift : {24, 16, 8, 0})
+        stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+    // Decoded again before it is used: a page that does not give back its own
+    // code is compressed on its own instead.
+    if (checker_ == nullptr) {
+        checker_ = libdeflate_alloc_decompressor();
+        if (checker_ == nullptr)
+            throw std::bad_alloc();
+    }
+    decoded_.resize(code.size());
+    std::size_t produced = 0;
+    if (libdeflate_zlib_decompress(checker_, stream.data(), stream.size(), decoded_.data(), decoded_.size(),
+                                   &produced) != LIBDEFLATE_SUCCESS ||
+        produced != code.size() || std::memcmp(decoded_.data(), code.data(), code.size()) != 0)
+        return std::nullopt;
+    stream.shrink_to_fit();
+    return stream;
 }
 
 PdfEncodedPage PdfPageEncoder::deflate_whole(const PdfPageColours& colours)
@@ -255,41 +267,13 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
     run_length_.row_starts[PRINT_PAGE_HEIGHT] = run_length_.code.size();
     run_length_.code.push_back(PDF_RUN_LENGTH_END);
 
-    // Short runs of shared rows go with the changing rows around them.
-    int shared_rows = 0;
-    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
-        int end = y;
-        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == shared[static_cast<std::size_t>(y)])
-            ++end;
-        if (shared[static_cast<std::size_t>(y)]) {
-            if (end - y < MIN_SHARED_ROWS)
-                std::fill(shared.begin() + y, shared.begin() + end, 0);
-            else
-                shared_rows += end - y;
-        }
-        y = end;
-    }
-
-    if (shared_rows == 0)
+    const PdfPageRunLength& mine = run_length_;
+    splice_page_tokens(PageCode{static_code.code, static_code.row_starts}, reference.tokens(),
+                       PageCode{mine.code, mine.row_starts}, shared, gap_matcher_, tokens_);
+    std::optional<std::vector<std::uint8_t>> stream = write_checked_stream();
+    if (!stream)
         return deflate_whole(colours);
-    DeflateStreamBuilder stream;
-    for (int y = 0; y < PRINT_PAGE_HEIGHT;) {
-        const char kind = shared[static_cast<std::size_t>(y)];
-        int end = y;
-        while (end < PRINT_PAGE_HEIGHT && shared[static_cast<std::size_t>(end)] == kind)
-            ++end;
-        const bool last = end == PRINT_PAGE_HEIGHT;
-        if (kind) {
-            stream.append(*reference.band(y, end, chunks_));
-        } else {
-            // The rows before the band are in the decoder's window: the compressor may refer to them.
-            const std::span<const std::uint8_t> history(run_length_.code.data(),
-                                                        run_length_.row_starts[static_cast<std::size_t>(y)]);
-            stream.append(chunks_.compress(run_length_.rows(y, end), history, last));
-        }
-        y = end;
-    }
-    return {stream.finish(), colours.pdf_colour_space()};
+    return {std::move(*stream), colours.pdf_colour_space()};
 }
 
 }  // namespace zelvor

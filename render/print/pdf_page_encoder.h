@@ -4,27 +4,27 @@
 // lossless colour space, run-length coded, then deflated in the zlib format.
 //
 // Within a batch most rows are the same on every page. The batch's first page
-// is kept as its static page; a later page is cut into bands at the rows that
-// differ from it, the bands equal to it are compressed once per batch and
-// shared, and only the changing bands are compressed per page. A row is shared
+// is kept as its static page and matched once, thoroughly; a later page keeps
+// the static page's matches in the rows it shares with it, matches only its
+// changing rows afresh, and is coded as one whole stream. A row is shared
 // only where it is known to be the static page's: taken from the same static
 // layer, equal pixel for pixel, or coded to the same bytes.
 
-#include "render/print/pdf_deflate_chunks.h"
+#include "render/print/deflate_tokens.h"
+#include "render/print/page_token_splice.h"
 #include "render/print/pdf_page_colours.h"
 #include "render/print/print_pages.h"
 
 #include <cstdint>
-#include <future>
-#include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
+struct libdeflate_decompressor;
 
 namespace zelvor {
 
@@ -45,8 +45,7 @@ struct PdfPageRunLength {
     std::span<const std::uint8_t> rows(int first, int end) const;
 };
 
-// The batch's static page, shared read-only by the workers; the cache of its
-// compressed bands is the only part that changes, under a lock.
+// The batch's static page, shared read-only by the workers.
 class PdfBatchReference {
 public:
     // How a row of another page stands to the static page's: known to be the
@@ -55,29 +54,26 @@ public:
 
     // Made from the batch's first page. When that page was painted over a
     // static layer, only the layer and the page's code are kept, not its bands.
-    // `thorough_bands`: shared bands made by the slow, smallest compression,
-    // worth it when many pages repeat them.
-    explicit PdfBatchReference(const PrintPage& first_page, bool thorough_bands = true);
+    // `thorough`: the static page is matched by the slowest, smallest
+    // compression, worth it when many pages reuse its matches.
+    explicit PdfBatchReference(const PrintPage& first_page, bool thorough = true);
 
     const PdfPageColours& colours() const { return colours_; }
     const PdfPageRunLength& run_length() const { return run_length_; }
+    // The static page's code as matched once for the batch.
+    const DeflateTokens& tokens() const { return tokens_; }
 
     // Whether `page` can be compared row by row with this one (same label size and format).
     bool comparable(const PrintPage& page) const;
     // Page row y of a comparable page against this one's.
     RowMatch match_row(const PrintPage& page, int y) const;
-    // This page's rows [first, end) compressed as a chunk that fits after anything.
-    std::shared_ptr<const DeflateChunk> band(int first, int end, DeflateChunkCompressor& compressor) const;
 
 private:
     PrintPage page_;                // the first page, or its static layer alone
     std::vector<char> band_rows_;   // per label row: 1 where the first page showed its own band, not page_
     PdfPageColours colours_;
     PdfPageRunLength run_length_;   // of the first page itself
-    bool thorough_bands_;
-    mutable std::mutex mutex_;
-    mutable std::mutex thorough_mutex_;
-    mutable std::map<std::pair<int, int>, std::shared_future<std::shared_ptr<const DeflateChunk>>> bands_;
+    DeflateTokens tokens_;          // of run_length_'s code
 };
 
 // One per thread: holds the compressors and buffers it reuses from page to page.
@@ -97,11 +93,16 @@ public:
 
 private:
     PdfEncodedPage deflate_whole(const PdfPageColours& colours);
+    // The zlib stream of tokens_, or none when it does not decode to the page's code.
+    std::optional<std::vector<std::uint8_t>> write_checked_stream();
 
     int compression_level_;
     libdeflate_compressor* compressor_ = nullptr;
-    DeflateChunkCompressor chunks_;
+    libdeflate_decompressor* checker_ = nullptr;
+    GapMatcher gap_matcher_;
+    DeflateTokens tokens_;
     std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> decoded_;
     PdfPageRunLength run_length_;
 };
 

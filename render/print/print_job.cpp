@@ -30,9 +30,9 @@ struct EncodedPage {
 class PagePipeline {
 public:
     PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label, int window,
-                 int compression_level, bool thorough_bands)
+                 int compression_level, bool thorough_matching)
         : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level),
-          thorough_bands_(thorough_bands)
+          thorough_matching_(thorough_matching)
     {
     }
 
@@ -110,7 +110,7 @@ private:
     {
         std::shared_ptr<const PdfBatchReference> made;
         if (page)
-            made = std::make_shared<const PdfBatchReference>(*page, thorough_bands_);
+            made = std::make_shared<const PdfBatchReference>(*page, thorough_matching_);
         {
             const std::lock_guard lock(mutex_);
             if (reference_ready_)
@@ -135,7 +135,7 @@ private:
     const PrintLabelRenderer& render_label_;
     const int window_;
     const int compression_level_;
-    const bool thorough_bands_;
+    const bool thorough_matching_;
 
     std::mutex mutex_;
     std::condition_variable page_claimable_;
@@ -183,7 +183,7 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
         // Two pages per worker in flight keep every worker busy while the writer
         // waits for the slowest; a finished page is only its compressed stream.
         PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level,
-                              labels.size() >= options.thorough_bands_from_pages);
+                              labels.size() >= options.thorough_matching_from_pages);
         pipeline.start(worker_count);
         for (int index = 0; index < total; ++index) {
             if (options.cancelled && options.cancelled())

@@ -34,9 +34,10 @@ struct PrintJobOptions {
     std::function<bool()> cancelled;
     int worker_count = 0;  // 0: one per core
     int compression_level = PDF_PAGE_COMPRESSION_LEVEL;
-    // From this many pages on, the bands all pages share are compressed the
-    // slow, smallest way; below it the time shows and the bytes saved do not.
-    std::size_t thorough_bands_from_pages = 100;
+    // From this many pages on, the static page whose matches all pages reuse
+    // is matched the slow, smallest way; below it the time shows and the bytes
+    // saved do not.
+    std::size_t thorough_matching_from_pages = 100;
 };
 
 // Writes one page per label, in order, to `target_path`. `render_label` is called

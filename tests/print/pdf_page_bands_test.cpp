@@ -1,10 +1,9 @@
-// Pages that share rows with the batch's first page: the shared bands are
-// compressed once, the pages still decode to exactly their own composed pixels,
-// in the smallest colour space that holds them.
+// Pages that share rows with the batch's first page: the first page's matches
+// are found once and reused, the pages still decode to exactly their own
+// composed pixels, in the smallest colour space that holds them.
 
 #include "print/pdf_test_reader.h"
 #include "print/print_test_labels.h"
-#include "render/print/pdf_deflate_chunks.h"
 #include "render/print/print_job.h"
 #include "support/test_support.h"
 
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include <numeric>
 
 namespace zelvor {
 namespace {
@@ -146,9 +144,10 @@ TEST(PdfPageBands, APageWithAColourTheFirstPageLacksGetsItsOwnColourSpace)
     EXPECT_EQ(check.exit_code, 0) << check.out;
 }
 
-// Bands compressed the slow, smallest way, as long batches share them: every
-// page still decodes to its own pixels, for this program's reader and others.
-TEST(PdfPageBands, ThoroughlyCompressedBandsStillGiveEachPageItsPixels)
+// The static page matched the slow, smallest way, as long batches reuse its
+// matches: every page still decodes to its own pixels, for this program's
+// reader and others.
+TEST(PdfPageBands, ThoroughlyMatchedPagesStillGiveEachPageItsPixels)
 {
     test::TempDataDir dir;
     const QString target = dir.file("out.pdf");
@@ -158,7 +157,7 @@ TEST(PdfPageBands, ThoroughlyCompressedBandsStillGiveEachPageItsPixels)
     const std::vector<GeneratedLabel> labels = numbered_labels(5);
     PrintJobOptions options;
     options.worker_count = 3;
-    options.thorough_bands_from_pages = 1;
+    options.thorough_matching_from_pages = 1;
     write_print_pdf(labels, render, target, options);
 
     const test::ToolRun check = test::run_tool("qpdf", {"--check", target});
@@ -173,11 +172,6 @@ TEST(PdfPageBands, ThoroughlyCompressedBandsStillGiveEachPageItsPixels)
         test::run_tool("pdfimages", {"-png", "-f", "4", "-l", "4", target, dir.file("extracted")});
     ASSERT_EQ(extract.exit_code, 0) << extract.out;
     EXPECT_TRUE(same_pixels(QImage(dir.file("extracted-000.png")), compose_print_page(render(labels[3]))));
-
-    // And they are the thorough ones: the same batch with quick bands is larger.
-    options.thorough_bands_from_pages = labels.size() + 1;
-    write_print_pdf(labels, render, dir.file("quick.pdf"), options);
-    EXPECT_LT(QFileInfo(target).size(), QFileInfo(dir.file("quick.pdf")).size());
 }
 
 TEST(PdfPageBands, ABatchWhoseEveryRowChangesStillGivesEachPageItsPixels)
@@ -216,7 +210,7 @@ TEST(PdfPageBands, PagesSharingRowsWithTheFirstAreSmallerThanTheFirst)
     };
     write_print_pdf(numbered_labels(3), render, target);
     const PdfTestFile file(test::read_file_bytes(target));
-    // The shared bands cost no more than on the first page: every page is about its size.
+    // The reused matches cost no more than on the first page: every page is about its size.
     const std::size_t first = file.stream(file.image_of_page(file.pages()[0])).size();
     for (int i = 1; i < 3; ++i) {
         const std::size_t size = file.stream(file.image_of_page(file.pages()[static_cast<std::size_t>(i)])).size();
@@ -224,59 +218,6 @@ TEST(PdfPageBands, PagesSharingRowsWithTheFirstAreSmallerThanTheFirst)
     }
     // The palette is written once and shared.
     EXPECT_EQ(file.bytes().find("/Indexed", file.bytes().find("/Indexed") + 1), std::string::npos);
-}
-
-TEST(DeflateChunks, ChunksMadeApartJoinIntoOneValidZlibStream)
-{
-    std::vector<std::uint8_t> data(300000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>((i / 700) % 3 == 0 ? i % 251 : (i * i) % 7);
-    const std::span<const std::uint8_t> all(data);
-    DeflateChunkCompressor compressor(9);
-    // A chunk that fits after anything, made for another stream first.
-    const DeflateChunk shared = compressor.compress(all.subspan(100000, 100000), {}, false);
-    compressor.compress(all.subspan(0, 5000), {}, true);
-
-    DeflateStreamBuilder stream;
-    stream.append(compressor.compress(all.subspan(0, 100000), {}, false));
-    stream.append(shared);
-    stream.append(compressor.compress(all.subspan(200000), all.subspan(0, 200000), true));
-    const std::vector<std::uint8_t> joined = stream.finish();
-    const std::vector<std::uint8_t> inflated =
-        test::inflate_zlib(std::string(reinterpret_cast<const char*>(joined.data()), joined.size()));
-    EXPECT_EQ(inflated, data);
-}
-
-TEST(DeflateChunks, ThoroughChunksJoinAnywhereAndAreSmaller)
-{
-    std::vector<std::uint8_t> data(300000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>((i / 700) % 3 == 0 ? i % 251 : (i * i) % 7);
-    const std::span<const std::uint8_t> all(data);
-    DeflateChunkCompressor compressor(9);
-    for (const bool middle : {true, false}) {
-        SCOPED_TRACE(middle);
-        const std::span<const std::uint8_t> part = middle ? all.subspan(100000, 100000) : all.subspan(200000);
-        const DeflateChunk thorough = compress_chunk_thoroughly(part, !middle, compressor);
-        // Not the quicker compressor's chunk in disguise.
-        EXPECT_LT(thorough.data.size(), compressor.compress(part, {}, !middle).data.size());
-        DeflateStreamBuilder stream;
-        stream.append(compressor.compress(all.subspan(0, middle ? 100000 : 200000), {}, false));
-        stream.append(thorough);
-        if (middle)
-            stream.append(compressor.compress(all.subspan(200000), {}, true));
-        const std::vector<std::uint8_t> joined = stream.finish();
-        EXPECT_EQ(test::inflate_zlib(std::string(reinterpret_cast<const char*>(joined.data()), joined.size())), data);
-    }
-}
-
-TEST(DeflateChunks, AStreamWithoutItsLastChunkIsRefused)
-{
-    DeflateStreamBuilder stream;
-    DeflateChunkCompressor compressor(6);
-    const std::vector<std::uint8_t> data(1000, 7);
-    stream.append(compressor.compress(data, {}, false));
-    EXPECT_THROW(stream.finish(), std::logic_error);
 }
 
 }  // namespace
