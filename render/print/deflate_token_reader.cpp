@@ -52,7 +52,7 @@ constexpr std::uint32_t value_of(Entry e) { return e >> 16; }
 constexpr std::uint32_t extra_of(Entry e) { return e >> 8 & 15; }
 constexpr std::uint32_t bits_of(Entry e) { return e & 0xff; }
 
-Entry litlen_meaning(int symbol)
+constexpr Entry litlen_meaning(int symbol)
 {
     if (symbol < END_OF_BLOCK)
         return make_entry(SYMBOL, static_cast<std::uint32_t>(symbol), 0, 0);
@@ -64,7 +64,7 @@ Entry litlen_meaning(int symbol)
     return make_entry(INVALID, 0, 0, 0);
 }
 
-Entry distance_meaning(int symbol)
+constexpr Entry distance_meaning(int symbol)
 {
     const std::size_t i = static_cast<std::size_t>(symbol);
     if (i < DISTANCE_BASE.size())
@@ -72,14 +72,29 @@ Entry distance_meaning(int symbol)
     return make_entry(INVALID, 0, 0, 0);
 }
 
-Entry code_length_meaning(int symbol) { return make_entry(SYMBOL, static_cast<std::uint32_t>(symbol), 0, 0); }
+constexpr Entry code_length_meaning(int symbol) { return make_entry(SYMBOL, static_cast<std::uint32_t>(symbol), 0, 0); }
 
+// What each symbol's entry says, its code length still to be added.
+template <std::size_t N>
+constexpr std::array<Entry, N> meanings(Entry (*meaning)(int))
+{
+    std::array<Entry, N> out{};
+    for (std::size_t s = 0; s < N; ++s)
+        out[s] = meaning(static_cast<int>(s));
+    return out;
+}
+constexpr auto LITLEN_MEANINGS = meanings<FIXED_LITLEN_SYMBOLS>(litlen_meaning);
+constexpr auto DISTANCE_MEANINGS = meanings<FIXED_DISTANCE_SYMBOLS>(distance_meaning);
+constexpr auto CODE_LENGTH_MEANINGS = meanings<CODE_LENGTH_SYMBOLS>(code_length_meaning);
+
+// The low `length` bits of `code` (1..16) in reverse order.
 std::uint32_t reverse_bits(std::uint32_t code, int length)
 {
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i, code >>= 1)
-        reversed = reversed << 1 | (code & 1);
-    return reversed;
+    code = (code & 0x5555) << 1 | (code >> 1 & 0x5555);
+    code = (code & 0x3333) << 2 | (code >> 2 & 0x3333);
+    code = (code & 0x0f0f) << 4 | (code >> 4 & 0x0f0f);
+    code = (code & 0x00ff) << 8 | (code >> 8 & 0x00ff);
+    return code >> (16 - length);
 }
 
 struct HuffmanTable {
@@ -93,7 +108,7 @@ struct HuffmanTable {
 // no lengths at all is accepted; any use of it fails, as unused codes of an
 // incomplete one do.
 bool build_table(HuffmanTable& table, const std::uint8_t* lengths, int count, int table_bits, bool single_code_allowed,
-                 Entry (*meaning)(int))
+                 const Entry* symbol_entries)
 {
     std::array<int, MAX_CODE_BITS + 1> per_length{};
     for (int s = 0; s < count; ++s)
@@ -143,7 +158,7 @@ bool build_table(HuffmanTable& table, const std::uint8_t* lengths, int count, in
         const int len = lengths[symbol];
         const std::uint32_t c = codes[static_cast<std::size_t>(i)];
         if (len <= table_bits) {
-            const Entry e = meaning(symbol) | static_cast<std::uint32_t>(len);
+            const Entry e = symbol_entries[symbol] | static_cast<std::uint32_t>(len);
             for (std::uint32_t index = reverse_bits(c, len); index < primary_size; index += 1u << len)
                 table.entries[index] = e;
             ++i;
@@ -169,7 +184,7 @@ bool build_table(HuffmanTable& table, const std::uint8_t* lengths, int count, in
             const int s = sorted[static_cast<std::size_t>(i)];
             const int rest = lengths[s] - table_bits;
             const std::uint32_t low = codes[static_cast<std::size_t>(i)] & ((1u << rest) - 1);
-            const Entry e = meaning(s) | static_cast<std::uint32_t>(rest);
+            const Entry e = symbol_entries[s] | static_cast<std::uint32_t>(rest);
             for (std::uint32_t index = reverse_bits(low, rest); index < (1u << sub_bits); index += 1u << rest)
                 table.entries[offset + index] = e;
         }
@@ -191,9 +206,9 @@ const FixedTables& fixed_tables()
             litlen[static_cast<std::size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
         std::array<std::uint8_t, FIXED_DISTANCE_SYMBOLS> distance{};
         distance.fill(5);
-        build_table(t.litlen, litlen.data(), FIXED_LITLEN_SYMBOLS, LITLEN_TABLE_BITS, false, litlen_meaning);
+        build_table(t.litlen, litlen.data(), FIXED_LITLEN_SYMBOLS, LITLEN_TABLE_BITS, false, LITLEN_MEANINGS.data());
         build_table(t.distance, distance.data(), FIXED_DISTANCE_SYMBOLS, DISTANCE_TABLE_BITS, false,
-                    distance_meaning);
+                    DISTANCE_MEANINGS.data());
         return t;
     }();
     return tables;
@@ -349,7 +364,7 @@ private:
             code_lengths[CODE_LENGTH_ORDER[static_cast<std::size_t>(i)]] = static_cast<std::uint8_t>(in_.take(3));
         }
         if (!build_table(code_length_table_, code_lengths.data(), CODE_LENGTH_SYMBOLS, CODE_LENGTH_TABLE_BITS, false,
-                         code_length_meaning))
+                         CODE_LENGTH_MEANINGS.data()))
             return false;
 
         // Repeats may run from the literal/length lengths on into the distance ones.
@@ -386,39 +401,52 @@ private:
         }
         if (lengths[END_OF_BLOCK] == 0)
             return false;
-        return build_table(litlen_, lengths.data(), litlen_count, LITLEN_TABLE_BITS, true, litlen_meaning) &&
+        return build_table(litlen_, lengths.data(), litlen_count, LITLEN_TABLE_BITS, true, LITLEN_MEANINGS.data()) &&
                build_table(distance_, lengths.data() + litlen_count, distance_count, DISTANCE_TABLE_BITS, true,
-                           distance_meaning);
+                           DISTANCE_MEANINGS.data());
     }
 
     // One refill covers a whole match: 15 + 5 code and extra bits for its
-    // length, 15 + 13 for its distance.
+    // length, 15 + 13 for its distance. The reader and the count work on
+    // local copies: token stores could otherwise alias them and keep them
+    // out of registers.
     bool read_codes(const HuffmanTable& litlen, const HuffmanTable& distance)
     {
+        BitReader in = in_;
+        std::size_t produced = produced_;
+        const bool ended = read_codes(litlen, distance, in, produced);
+        in_ = in;
+        produced_ = produced;
+        return ended;
+    }
+
+    bool read_codes(const HuffmanTable& litlen, const HuffmanTable& distance, BitReader& in, std::size_t& produced)
+    {
         std::vector<DeflateToken>& tokens = out_.tokens;
+        const std::size_t history_size = history_size_;
         for (;;) {
-            if (!in_.refill())
+            if (!in.refill())
                 return false;
-            Entry e = decode(litlen, in_);
+            Entry e = decode(litlen, in);
             const Kind kind = kind_of(e);
             if (kind == SYMBOL) {
                 tokens.push_back(DeflateToken::byte(static_cast<std::uint8_t>(value_of(e))));
-                ++produced_;
+                ++produced;
                 continue;
             }
             if (kind == BLOCK_END)
                 return true;
             if (kind != BASE)
                 return false;
-            const std::uint32_t length = value_of(e) + in_.take(extra_of(e));
-            e = decode(distance, in_);
+            const std::uint32_t length = value_of(e) + in.take(extra_of(e));
+            e = decode(distance, in);
             if (kind_of(e) != BASE)
                 return false;
-            const std::size_t back = value_of(e) + in_.take(extra_of(e));
-            if (back > produced_ && back - produced_ > history_size_)
+            const std::size_t back = value_of(e) + in.take(extra_of(e));
+            if (back > produced && back - produced > history_size)
                 return false;
             tokens.push_back(DeflateToken::match(static_cast<int>(length), static_cast<int>(back)));
-            produced_ += length;
+            produced += length;
         }
     }
 

@@ -50,11 +50,28 @@ private:
     std::span<const std::size_t> starts_;
 };
 
-struct KeptToken {
-    std::size_t at;      // where it starts in the page's code
-    std::size_t source;  // its index among the static tokens
-    DeflateToken token;  // with the distance it has on the page
-};
+// Matches for bytes [from, to) of `code`, which repeat the `row` bytes before
+// each of them: each piece copies from the nearest place that holds the same
+// bytes, since a near distance costs fewer bits than a whole row's.
+void append_repeat(std::span<const std::uint8_t> code, std::size_t from, std::size_t to, std::size_t row,
+                   std::vector<DeflateToken>& out)
+{
+    static constexpr std::size_t NEAR_DISTANCES[] = {1, 2, 3, 4, 6, 8, 12, 16};
+    for (std::size_t at = from; at < to;) {
+        std::size_t length = std::min<std::size_t>(to - at, DEFLATE_MAX_MATCH);
+        if (to - at > length && to - at - length < DEFLATE_MIN_MATCH)
+            length = to - at - DEFLATE_MIN_MATCH;  // leaves a last match long enough
+        std::size_t distance = row;
+        for (const std::size_t near : NEAR_DISTANCES) {
+            if (near < row && near <= at && std::memcmp(code.data() + at - near, code.data() + at, length) == 0) {
+                distance = near;
+                break;
+            }
+        }
+        out.push_back(DeflateToken::match(static_cast<int>(length), static_cast<int>(distance)));
+        at += length;
+    }
+}
 
 }  // namespace
 
@@ -80,6 +97,7 @@ void GapMatcher::match(std::span<const std::uint8_t> data, std::size_t from, std
 {
     if (to <= from)
         return;
+
 
     if (to - from < MIN_MATCHED_GAP) {
         for (std::size_t i = from; i < to; ++i)
@@ -109,6 +127,38 @@ void GapMatcher::match(std::span<const std::uint8_t> data, std::size_t from, std
     out.insert(out.end(), state_->scratch.tokens.begin(), state_->scratch.tokens.end());
 }
 
+namespace {
+
+// The tokens of bytes [from, to) of the page: a run of rows that repeat the row
+// above them is copies of it (the matcher's search would cost most of the
+// time there, for a few bytes), the rest goes to the matcher.
+void fill_gap(const PageCode& page, const CodeRows& rows, std::size_t from, std::size_t to, GapMatcher& matcher,
+              std::vector<DeflateToken>& out)
+{
+    const auto repeats = [&](int y) {
+        const std::size_t start = rows.start(y);
+        const std::size_t size = rows.start(y + 1) - start;
+        return start >= from && start + size <= to && size >= DEFLATE_MIN_MATCH && size <= DEFLATE_WINDOW &&
+               start - rows.start(y - 1) == size &&
+               std::memcmp(page.code.data() + start - size, page.code.data() + start, size) == 0;
+    };
+    std::size_t pending = from;
+    for (int y = std::max(1, rows.row_of(from)); y < rows.end_marker_row() && rows.start(y) < to; ++y) {
+        if (!repeats(y))
+            continue;
+        int end = y + 1;
+        while (end < rows.end_marker_row() && repeats(end))
+            ++end;
+        matcher.match(page.code, pending, rows.start(y), out);
+        append_repeat(page.code, rows.start(y), rows.start(end), rows.start(y + 1) - rows.start(y), out);
+        pending = rows.start(end);
+        y = end - 1;
+    }
+    matcher.match(page.code, pending, to, out);
+}
+
+}  // namespace
+
 void splice_page_tokens(const PageCode& static_page, const DeflateTokens& static_tokens, const PageCode& page,
                         const std::vector<char>& shared_rows, GapMatcher& matcher, DeflateTokens& out)
 {
@@ -131,9 +181,65 @@ void splice_page_tokens(const PageCode& static_page, const DeflateTokens& static
                static_cast<std::ptrdiff_t>(rows.start(row));
     };
 
+    const CodeRows page_rows(page);
+    out.tokens.clear();
+    out.block_starts.clear();
+    out.tokens.reserve(static_tokens.tokens.size() + static_tokens.tokens.size() / 8);
+    const std::vector<std::size_t>& static_blocks = static_tokens.block_starts;
+    std::size_t block = 0;  // the next static block start to look for
+    const auto starts_block = [&](std::size_t source) {
+        while (block < static_blocks.size() && static_blocks[block] < source)
+            ++block;
+        return block < static_blocks.size() && static_blocks[block] == source;
+    };
+    const auto append = [&](const DeflateToken& token, bool block_start) {
+        if (block_start && (out.block_starts.empty() || out.block_starts.back() < out.tokens.size()))
+            out.block_starts.push_back(out.tokens.size());
+        out.tokens.push_back(token);
+    };
+
+    // Kept tokens that follow each other on the page form a run; a run is held
+    // back until it is long enough to keep, and a shorter one goes to the
+    // matcher with the gaps around it.
+    std::size_t covered = 0;  // out stands for the page's bytes before this
+    bool in_run = false;
+    bool run_kept = false;
+    std::size_t run_start = 0;
+    std::size_t run_end = 0;
+    std::vector<std::pair<DeflateToken, bool>> held;  // a run's tokens while it is short, each with its block start
+    const auto end_run = [&] {
+        if (run_kept)
+            covered = run_end;
+        held.clear();
+        in_run = false;
+        run_kept = false;
+    };
+    const auto keep = [&](std::size_t at, const DeflateToken& token, bool block_start) {
+        if (!in_run || at != run_end) {
+            end_run();
+            if (at < covered)
+                return;
+            in_run = true;
+            run_start = at;
+            run_end = at;
+        }
+        run_end += token.size();
+        if (run_kept) {
+            append(token, block_start);
+            return;
+        }
+        held.emplace_back(token, block_start);
+        if (run_end - run_start >= MIN_KEPT_BYTES) {
+            if (run_start > covered)
+                fill_gap(page, page_rows, covered, run_start, matcher, out.tokens);
+            for (const auto& [held_token, held_block_start] : held)
+                append(held_token, held_block_start);
+            held.clear();
+            run_kept = true;
+        }
+    };
+
     // The static tokens that stand on the page as they are, or with a new distance.
-    std::vector<KeptToken> kept;
-    kept.reserve(static_tokens.tokens.size());
     std::size_t position = 0;
     int row = 0;
     for (std::size_t i = 0; i < static_tokens.tokens.size(); ++i) {
@@ -143,8 +249,10 @@ void splice_page_tokens(const PageCode& static_page, const DeflateTokens& static
         const int last_row = rows.advance(row, position + size - 1);
         const std::size_t at = position;
         position += size;
-        if (!all_shared(row, last_row))
+        if (!all_shared(row, last_row)) {
+            end_run();
             continue;
+        }
         const std::size_t page_at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + moved(row));
         DeflateToken placed = token;
         if (!token.is_literal()) {
@@ -163,47 +271,20 @@ void splice_page_tokens(const PageCode& static_page, const DeflateTokens& static
             // Bytes copied from shared rows are the static page's own: no need to look.
             const std::size_t source_end = std::min(at, source + size);
             if (all_shared(source_row, rows.advance(source_row, source_end - 1)) ? reaches(relocated)
-                                                                                  : copies(relocated))
+                                                                                  : copies(relocated)) {
                 placed.distance = static_cast<std::uint16_t>(relocated);
-            else if (!copies(token.distance))
+            } else if (!copies(token.distance)) {
+                end_run();
                 continue;
+            }
         }
-        kept.push_back({page_at, i, placed});
+        keep(page_at, placed, starts_block(i));
     }
     if (position != static_page.code.size())
         throw std::logic_error("splice_page_tokens: the static tokens do not cover the static page");
-
-    // Runs of kept tokens that follow each other on the page; short runs go to the matcher.
-    out.tokens.clear();
-    out.block_starts.clear();
-    out.tokens.reserve(static_tokens.tokens.size() + static_tokens.tokens.size() / 8);
-    std::size_t block = 0;  // the next static block start to look for
-    std::size_t covered = 0;
-    for (std::size_t first = 0; first < kept.size();) {
-        std::size_t end = first + 1;
-        while (end < kept.size() && kept[end].at == kept[end - 1].at + kept[end - 1].token.size())
-            ++end;
-        const std::size_t run_start = kept[first].at;
-        const std::size_t run_end = kept[end - 1].at + kept[end - 1].token.size();
-        if (run_start < covered || run_end - run_start < MIN_KEPT_BYTES) {
-            first = end;
-            continue;
-        }
-        if (run_start > covered)
-            matcher.match(page.code, covered, run_start, out.tokens);
-        for (std::size_t k = first; k < end; ++k) {
-            while (block < static_tokens.block_starts.size() && static_tokens.block_starts[block] < kept[k].source)
-                ++block;
-            if (block < static_tokens.block_starts.size() && static_tokens.block_starts[block] == kept[k].source &&
-                (out.block_starts.empty() || out.block_starts.back() < out.tokens.size()))
-                out.block_starts.push_back(out.tokens.size());
-            out.tokens.push_back(kept[k].token);
-        }
-        covered = run_end;
-        first = end;
-    }
+    end_run();
     if (covered < page.code.size())
-        matcher.match(page.code, covered, page.code.size(), out.tokens);
+        fill_gap(page, page_rows, covered, page.code.size(), matcher, out.tokens);
     if (out.block_starts.empty() || out.block_starts.front() != 0)
         out.block_starts.insert(out.block_starts.begin(), 0);
 }

@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -105,6 +106,35 @@ DeflateTokens matched_tokens(const std::vector<std::uint8_t>& code, int level)
     return tokens;
 }
 
+// Whether the tokens give exactly `code`: each literal its byte, each match
+// bytes equal to those it copies (which, on the finished code, is the same
+// as copying them one by one).
+bool tokens_give(const DeflateTokens& tokens, const std::vector<std::uint8_t>& code)
+{
+    std::size_t at = 0;
+    for (const DeflateToken& token : tokens.tokens) {
+        const std::size_t size = token.size();
+        if (size > code.size() - at)
+            return false;
+        if (token.is_literal()) {
+            if (code[at] != token.literal)
+                return false;
+        } else if (token.distance > at ||
+                   std::memcmp(code.data() + at - token.distance, code.data() + at, size) != 0) {
+            return false;
+        }
+        at += size;
+    }
+    return at == code.size();
+}
+
+bool same_tokens(const std::vector<DeflateToken>& a, const std::vector<DeflateToken>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DeflateToken& x, const DeflateToken& y) {
+        return x.length == y.length && (x.is_literal() ? x.literal == y.literal : x.distance == y.distance);
+    });
+}
+
 }  // namespace
 
 PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough)
@@ -155,32 +185,25 @@ PdfPageEncoder::~PdfPageEncoder()
 {
     if (compressor_ != nullptr)
         libdeflate_free_compressor(compressor_);
-    if (checker_ != nullptr)
-        libdeflate_free_decompressor(checker_);
 }
 
 std::optional<std::vector<std::uint8_t>> PdfPageEncoder::write_checked_stream()
 {
     const std::vector<std::uint8_t>& code = run_length_.code;
+    // A page whose tokens don't stand for its code, or whose stream does not
+    // read back as those tokens, is compressed on its own instead. Checked
+    // without a page-sized buffer: one per worker would add up.
+    if (!tokens_give(tokens_, code))
+        return std::nullopt;
     // CMF 0x78 (deflate, 32 KB window), FLG 0xDA (maximum compression, check bits).
     std::vector<std::uint8_t> stream{0x78, 0xDA};
     write_deflate_blocks(tokens_, code, stream);
+    if (!read_deflate_tokens(std::span<const std::uint8_t>(stream).subspan(2), 0, read_back_) ||
+        !same_tokens(read_back_.tokens, tokens_.tokens))
+        return std::nullopt;
     const std::uint32_t adler = libdeflate_adler32(1, code.data(), code.size());
     for (const int shift : {24, 16, 8, 0})
         stream.push_back(static_cast<std::uint8_t>(adler >> shift));
-    // Decoded again before it is used: a page that does not give back its own
-    // code is compressed on its own instead.
-    if (checker_ == nullptr) {
-        checker_ = libdeflate_alloc_decompressor();
-        if (checker_ == nullptr)
-            throw std::bad_alloc();
-    }
-    decoded_.resize(code.size());
-    std::size_t produced = 0;
-    if (libdeflate_zlib_decompress(checker_, stream.data(), stream.size(), decoded_.data(), decoded_.size(),
-                                   &produced) != LIBDEFLATE_SUCCESS ||
-        produced != code.size() || std::memcmp(decoded_.data(), code.data(), code.size()) != 0)
-        return std::nullopt;
     stream.shrink_to_fit();
     return stream;
 }

@@ -24,7 +24,6 @@
 #include <vector>
 
 struct libdeflate_compressor;
-struct libdeflate_decompressor;
 
 namespace zelvor {
 
@@ -93,16 +92,15 @@ public:
 
 private:
     PdfEncodedPage deflate_whole(const PdfPageColours& colours);
-    // The zlib stream of tokens_, or none when it does not decode to the page's code.
+    // The zlib stream of tokens_, or none when it would not decode to the page's code.
     std::optional<std::vector<std::uint8_t>> write_checked_stream();
 
     int compression_level_;
     libdeflate_compressor* compressor_ = nullptr;
-    libdeflate_decompressor* checker_ = nullptr;
     GapMatcher gap_matcher_;
     DeflateTokens tokens_;
     std::vector<std::uint8_t> row_;
-    std::vector<std::uint8_t> decoded_;
+    DeflateTokens read_back_;
     PdfPageRunLength run_length_;
 };
 

@@ -134,6 +134,33 @@ bool replay(const DeflateTokens& t, const Bytes& history, Bytes& data)
     return true;
 }
 
+// zlib's own verdict: whether its raw inflate, after `history`, takes all of
+// `stream` as one complete stream, and the bytes it gives.
+bool zlib_inflates(const Bytes& stream, const Bytes& history, Bytes& data)
+{
+    z_stream s{};
+    if (inflateInit2(&s, -15) != Z_OK)
+        return false;
+    if (!history.empty() && inflateSetDictionary(&s, history.data(), static_cast<uInt>(history.size())) != Z_OK) {
+        inflateEnd(&s);
+        return false;
+    }
+    s.next_in = const_cast<Bytef*>(stream.data());
+    s.avail_in = static_cast<uInt>(stream.size());
+    data.clear();
+    std::vector<std::uint8_t> chunk(1 << 16);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        s.next_out = chunk.data();
+        s.avail_out = static_cast<uInt>(chunk.size());
+        result = inflate(&s, Z_NO_FLUSH);
+        data.insert(data.end(), chunk.begin(), chunk.end() - s.avail_out);
+    }
+    const bool whole = result == Z_STREAM_END && s.avail_in == 0;
+    inflateEnd(&s);
+    return whole;
+}
+
 void expect_sound_blocks(const DeflateTokens& t)
 {
     ASSERT_FALSE(t.block_starts.empty());
@@ -171,9 +198,9 @@ TEST_P(DeflateTokenReaderTest, TokensReplayToTheData)
     }
 }
 
-// Every prefix of a stream is refused; streams with flipped bits may still
-// parse, but then their tokens must replay without reaching before the start.
-TEST_P(DeflateTokenReaderTest, BrokenStreamsAreRefusedOrStayInRange)
+// Every prefix of a stream is refused; a stream with flipped bits is taken
+// exactly when zlib takes it, and then replays to the bytes zlib gives.
+TEST_P(DeflateTokenReaderTest, BrokenStreamsAreJudgedAsZlibJudgesThem)
 {
     const Bytes stream = compressed(GetParam(), mixed_data(6000, 2));
     DeflateTokens t;
@@ -184,16 +211,20 @@ TEST_P(DeflateTokenReaderTest, BrokenStreamsAreRefusedOrStayInRange)
 
     std::mt19937 rng(3);
     int parsed = 0;
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 1000; ++trial) {
         Bytes flipped = stream;
         for (unsigned flips = 1 + rng() % 3; flips > 0; --flips)
             flipped[rng() % flipped.size()] ^= static_cast<std::uint8_t>(1u << rng() % 8);
-        if (!read_deflate_tokens(flipped, 0, t))
+        Bytes inflated;
+        const bool taken = read_deflate_tokens(flipped, 0, t);
+        ASSERT_EQ(taken, zlib_inflates(flipped, {}, inflated)) << "trial " << trial;
+        if (!taken)
             continue;
         ++parsed;
         expect_sound_blocks(t);
         Bytes replayed;
-        EXPECT_TRUE(replay(t, {}, replayed)) << "trial " << trial;
+        ASSERT_TRUE(replay(t, {}, replayed)) << "trial " << trial;
+        EXPECT_TRUE(replayed == inflated) << "trial " << trial;
     }
     RecordProperty("flipped_streams_parsed", parsed);
 }
@@ -240,7 +271,7 @@ TEST(DeflateTokenReader, PresetHistoryBoundsTheReferences)
 }
 
 // Hand-made streams: each refused one differs from an accepted one in the
-// one thing it breaks.
+// one thing it breaks; zlib's inflate gives the same verdicts.
 
 class BitWriter {
 public:
@@ -485,13 +516,17 @@ TEST(DeflateTokenReader, HandMadeStreamsAreHeldToInflatesRules)
     };
     for (const HandMadeCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const Bytes history(c.history, 'h');
+        Bytes inflated;
+        EXPECT_EQ(zlib_inflates(c.stream, history, inflated), c.readable) << "zlib's verdict";
         DeflateTokens t;
         ASSERT_EQ(read_deflate_tokens(c.stream, c.history, t), c.readable);
         if (!c.readable)
             continue;
         expect_sound_blocks(t);
         Bytes replayed;
-        EXPECT_TRUE(replay(t, Bytes(c.history, 'h'), replayed));
+        ASSERT_TRUE(replay(t, history, replayed));
+        EXPECT_TRUE(replayed == inflated);
     }
 }
 
