@@ -20,8 +20,13 @@ namespace {
 constexpr std::size_t MIN_KEPT_BYTES = 1024;
 // Gaps this short are written as literals.
 constexpr std::size_t MIN_MATCHED_GAP = 16;
-// Level 9's matching with the search for a longer match cut at 128 candidates:
-// page rows repeat so much that the long search costs most of the time.
+// Level 9's matching, but content with a match of 128 bytes and looking for a
+// better one only after matches under 32 bytes, in at most 128 candidates:
+// page rows repeat so much that the long search costs most of the time and
+// saves nothing measurable.
+constexpr int GOOD_MATCH = 8;
+constexpr int LAZY_MATCH = 32;
+constexpr int NICE_MATCH = 128;
 constexpr int MAX_MATCH_CHAIN = 128;
 constexpr std::size_t SHORT_GAP_HISTORY = 8192;
 
@@ -105,7 +110,7 @@ void GapMatcher::match(std::span<const std::uint8_t> data, std::size_t from, std
         return;
     }
     z_stream& stream = state_->stream;
-    if (deflateReset(&stream) != Z_OK || deflateTune(&stream, 32, 258, 258, MAX_MATCH_CHAIN) != Z_OK)
+    if (deflateReset(&stream) != Z_OK || deflateTune(&stream, GOOD_MATCH, LAZY_MATCH, NICE_MATCH, MAX_MATCH_CHAIN) != Z_OK)
         throw std::runtime_error("deflateReset failed");
     // A short gap finds its matches close by; hashing a whole window for it would cost more than its matching.
     const std::size_t history = std::min<std::size_t>({from, static_cast<std::size_t>(DEFLATE_WINDOW),
