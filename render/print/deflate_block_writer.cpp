@@ -2,6 +2,8 @@
 
 #include "render/print/deflate_code_lengths.h"
 
+#include "render/print/deflate_format.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,31 +16,13 @@ namespace zelvor {
 
 namespace {
 
-constexpr int LITLEN_SYMBOLS = 286;        // 286 and 287 exist only to complete the fixed code
-constexpr int FIXED_LITLEN_SYMBOLS = 288;
-constexpr int DISTANCE_SYMBOLS = 30;
-constexpr int CODE_LENGTH_SYMBOLS = 19;
-constexpr int LENGTH_CODES = 29;
-constexpr int END_OF_BLOCK = 256;
-constexpr int FIRST_LENGTH_SYMBOL = 257;
-constexpr int MAX_CODE_BITS = 15;
+using namespace deflate_format;
+
 constexpr int MAX_CODE_LENGTH_BITS = 7;
 constexpr std::size_t MAX_STORED_BYTES = 65535;
 
 enum BlockType : unsigned { STORED = 0, FIXED = 1, DYNAMIC = 2 };
 
-constexpr std::array<std::uint16_t, LENGTH_CODES> LENGTH_BASE = {
-    3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, LENGTH_CODES> LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, DISTANCE_SYMBOLS> DISTANCE_BASE = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, DISTANCE_SYMBOLS> DISTANCE_EXTRA = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-// The order in which a dynamic header lists the code-length code's lengths.
-constexpr std::array<std::uint8_t, CODE_LENGTH_SYMBOLS> CODE_LENGTH_ORDER = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 // Code-length symbols 16 (repeat the previous length), 17 and 18 (repeat zero).
 constexpr int REPEAT_PREVIOUS = 16, REPEAT_ZERO_SHORT = 17, REPEAT_ZERO_LONG = 18;
 constexpr std::array<std::uint8_t, CODE_LENGTH_SYMBOLS> CODE_LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,

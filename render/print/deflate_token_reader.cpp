@@ -1,5 +1,7 @@
 #include "render/print/deflate_token_reader.h"
 
+#include "render/print/deflate_format.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,32 +12,12 @@ namespace zelvor {
 
 namespace {
 
-constexpr int MAX_CODE_BITS = 15;
-constexpr int MAX_LITLEN_LENGTHS = 286;
-constexpr int MAX_DISTANCE_LENGTHS = 30;
-constexpr int CODE_LENGTH_SYMBOLS = 19;
-// The fixed code gives 286, 287 and distances 30, 31 codes that mean nothing.
-constexpr int FIXED_LITLEN_SYMBOLS = 288;
-constexpr int FIXED_DISTANCE_SYMBOLS = 32;
-constexpr int END_OF_BLOCK = 256;
+using namespace deflate_format;
 
 // First-level lookup widths: most codes are shorter, the rest go to a subtable.
 constexpr int LITLEN_TABLE_BITS = 10;
 constexpr int DISTANCE_TABLE_BITS = 8;
 constexpr int CODE_LENGTH_TABLE_BITS = 7;
-
-constexpr std::array<std::uint16_t, 29> LENGTH_BASE = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> DISTANCE_BASE = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,
-                                                         33,   49,   65,   97,   129,  193,   257,   385,   513,   769,
-                                                         1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> DISTANCE_EXTRA = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-// The order in which a dynamic block lists its code-length code's lengths.
-constexpr std::array<std::uint8_t, CODE_LENGTH_SYMBOLS> CODE_LENGTH_ORDER = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // A table entry: bits 0-7 how many bits the code takes, 8-11 how many extra
 // bits follow it (or a subtable's index width), 12-14 its kind, 16-31 its value
@@ -354,7 +336,7 @@ private:
         const int litlen_count = static_cast<int>(in_.take(5)) + 257;
         const int distance_count = static_cast<int>(in_.take(5)) + 1;
         const int code_length_count = static_cast<int>(in_.take(4)) + 4;
-        if (litlen_count > MAX_LITLEN_LENGTHS || distance_count > MAX_DISTANCE_LENGTHS)
+        if (litlen_count > LITLEN_SYMBOLS || distance_count > DISTANCE_SYMBOLS)
             return false;
 
         std::array<std::uint8_t, CODE_LENGTH_SYMBOLS> code_lengths{};
@@ -368,7 +350,7 @@ private:
             return false;
 
         // Repeats may run from the literal/length lengths on into the distance ones.
-        std::array<std::uint8_t, MAX_LITLEN_LENGTHS + MAX_DISTANCE_LENGTHS> lengths{};
+        std::array<std::uint8_t, LITLEN_SYMBOLS + DISTANCE_SYMBOLS> lengths{};
         const int total = litlen_count + distance_count;
         int have = 0;
         while (have < total) {
