@@ -214,27 +214,41 @@ TEST_F(SystemPdf, TheLogoGoesOnThePage)
     EXPECT_TRUE(red);
 }
 
-// The logo the program ships is drawn for monochrome printers: a ruvo page
-// that carries it stays a grey image and shows the logo's black.
-TEST_F(SystemPdf, TheShippedLogoKeepsARuvoPageGrey)
+// The pages the program really prints carry the logo it ships: every page of
+// a batch is the composed page of its label, logo included. The logo is drawn
+// for monochrome printers, so a ruvo page stays a grey image.
+class SystemPdfShippedLogo : public SystemPdf, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SystemPdfShippedLogo, PagesAreTheComposedPagesWithTheLogo)
 {
     const QImage logo = load_logo(QFileInfo(qEnvironmentVariable("ZELVOR_CLI")).absolutePath());
     ASSERT_FALSE(logo.isNull()) << "zelvor.png is not beside the command-line program";
-    select("ruvo");
-    state.form["pallets"] = "1";
+    select(GetParam());
+    state.form["pallets"] = "4";
     SystemPdfRequest request;
     request.output_path = base.file("labels.pdf");
     _print_labels_system_pdf(state, logo, request);
 
     const PdfTestFile file(test::read_file_bytes(base.file("labels.pdf")));
-    EXPECT_EQ(file.page_colour_space(0), "/DeviceGray");
-    const QImage page = file.page_image(0);
+    ASSERT_EQ(file.pages().size(), 4u);
     const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GeneratedLabel& label = state.last_generated_labels[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(same_pixels(file.page_image(i), compose_print_page(render(label))));
+    }
     const QImage without_logo = compose_print_page(
         make_print_label_renderer(make_print_context(state, QImage()))(state.last_generated_labels[0]));
-    EXPECT_TRUE(same_pixels(page, compose_print_page(render(state.last_generated_labels[0]))));
-    EXPECT_FALSE(same_pixels(page, without_logo));
+    EXPECT_FALSE(same_pixels(file.page_image(0), without_logo));
+    if (std::string(GetParam()) == "ruvo") {
+        EXPECT_EQ(file.page_colour_space(0), "/DeviceGray");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Recipients, SystemPdfShippedLogo, testing::Values("Molkerei Kelvardin eG", "ruvo"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "ruvo" ? std::string("ruvo") : std::string("kelvardin");
+                         });
 
 TEST_F(SystemPdf, NoLabelsEvenAfterGeneratingIsAWarning)
 {
