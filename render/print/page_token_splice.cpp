@@ -102,8 +102,6 @@ void GapMatcher::match(std::span<const std::uint8_t> data, std::size_t from, std
 {
     if (to <= from)
         return;
-
-
     if (to - from < MIN_MATCHED_GAP) {
         for (std::size_t i = from; i < to; ++i)
             out.push_back(DeflateToken::byte(data[i]));
