@@ -16,9 +16,8 @@ namespace zelvor {
 namespace {
 
 // The static page's matches come from libdeflate's most thorough level when
-// many pages reuse them, otherwise from its usual one.
+// many pages reuse them, otherwise from the level pages are compressed at.
 constexpr int THOROUGH_LEVEL = 12;
-constexpr int QUICK_LEVEL = 9;
 
 // Two page rows show the same bytes when both are plain white or both show
 // label rows with the same pixels (the copies sit at the same columns).
@@ -35,13 +34,6 @@ void append_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> 
 }
 
 }  // namespace
-
-std::span<const std::uint8_t> PdfPageRunLength::rows(int first, int end) const
-{
-    const std::size_t from = row_starts[static_cast<std::size_t>(first)];
-    const std::size_t to = end == PRINT_PAGE_HEIGHT ? code.size() : row_starts[static_cast<std::size_t>(end)];
-    return std::span<const std::uint8_t>(code.data() + from, to - from);
-}
 
 bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::vector<std::uint8_t>& row,
                      PdfPageRunLength& out)
@@ -85,10 +77,6 @@ PdfPageColours reference_colours(const PrintPage& first_page)
     const PrintPage layer(PrintLabelRaster(first_page.label().base(), {}));
     return PdfPageColours::for_pages({&first_page, &layer});
 }
-
-}  // namespace
-
-namespace {
 
 // The tokens of `code` compressed by libdeflate at `level`.
 DeflateTokens matched_tokens(const std::vector<std::uint8_t>& code, int level)
@@ -143,7 +131,7 @@ PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough)
     std::vector<std::uint8_t> row;
     if (!run_length_page(first_page, colours_, row, run_length_))
         throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");
-    tokens_ = matched_tokens(run_length_.code, thorough ? THOROUGH_LEVEL : QUICK_LEVEL);
+    tokens_ = matched_tokens(run_length_.code, thorough ? THOROUGH_LEVEL : PDF_PAGE_COMPRESSION_LEVEL);
     const PrintLabelRaster& label = first_page.label();
     if (label.bands().empty()) {
         page_ = first_page;

@@ -39,9 +39,6 @@ struct PdfEncodedPage {
 struct PdfPageRunLength {
     std::vector<std::uint8_t> code;           // all rows, then the end marker
     std::vector<std::size_t> row_starts;      // PRINT_PAGE_HEIGHT + 1 entries; the last is where the end marker is
-
-    // The code of rows [first, end), with the end marker when `end` is the last row.
-    std::span<const std::uint8_t> rows(int first, int end) const;
 };
 
 // The batch's static page, shared read-only by the workers.
