@@ -62,25 +62,20 @@ std::vector<std::uint8_t> changed_row(int y, int growth)
     return row;
 }
 
-std::size_t deflated_size(const std::vector<std::uint8_t>& code)
+// `code` as raw deflate at libdeflate's usual level.
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& code)
 {
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
-    std::vector<std::uint8_t> deflated(libdeflate_deflate_compress_bound(compressor, code.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(compressor, code.data(), code.size(), deflated.data(), deflated.size());
+    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor, code.size()));
+    out.resize(libdeflate_deflate_compress(compressor, code.data(), code.size(), out.data(), out.size()));
     libdeflate_free_compressor(compressor);
-    return size;
+    return out;
 }
 
 DeflateTokens tokens_of(const std::vector<std::uint8_t>& code)
 {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
-    std::vector<std::uint8_t> deflated(libdeflate_deflate_compress_bound(compressor, code.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(compressor, code.data(), code.size(), deflated.data(), deflated.size());
-    libdeflate_free_compressor(compressor);
     DeflateTokens tokens;
-    EXPECT_TRUE(read_deflate_tokens(std::span<const std::uint8_t>(deflated.data(), size), 0, tokens));
+    EXPECT_TRUE(read_deflate_tokens(deflated(code), 0, tokens));
     return tokens;
 }
 
@@ -146,7 +141,7 @@ TEST_P(PageTokenSplice, TheTokensStandForThePageAndCompressAboutAsWellAsTheWhole
     // Written out, the page is about as small as compressing it whole.
     std::vector<std::uint8_t> spliced;
     write_deflate_blocks(tokens, page.code, spliced);
-    const std::size_t whole = deflated_size(page.code);
+    const std::size_t whole = deflated(page.code).size();
     EXPECT_LT(spliced.size(), whole + whole / 10) << "whole: " << whole;
 }
 
