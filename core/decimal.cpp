@@ -110,8 +110,10 @@ std::string Decimal::to_plain_string() const
         out += "0";
     } else if (too_many_zeros) {
         out += coefficient.substr(0, 1);
-        if (coefficient.size() > 1)
-            out += "." + coefficient.substr(1);
+        if (coefficient.size() > 1) {
+            out += '.';
+            out.append(coefficient, 1);
+        }
         // adjusted = power + size - 1, as a sign and a magnitude (size >= 1).
         const std::uint64_t digits_after_first = size > 0 ? size - 1 : 0;
         bool adjusted_negative = false;
@@ -131,7 +133,9 @@ std::string Decimal::to_plain_string() const
         out.append(static_cast<std::size_t>(power), '0');
     } else if (power_magnitude < size) {
         const auto point = static_cast<std::size_t>(size - power_magnitude);
-        out += coefficient.substr(0, point) + "." + coefficient.substr(point);
+        out.append(coefficient, 0, point);
+        out += '.';
+        out.append(coefficient, point);
     } else {
         out += "0.";
         out.append(static_cast<std::size_t>(power_magnitude - size), '0');

@@ -19,7 +19,8 @@ std::size_t code_point_count(std::string_view text)
 
 GS1ElementString ruvo_top_element_string(std::string_view gtin, std::int64_t quantity)
 {
-    std::string shown_gtin = code_point_count(gtin) == 14 ? std::string(gtin) : "0" + trim(gtin);
+    // Appended rather than "0" + text: g++ 12 at -O3 warns falsely inside that operator.
+    std::string shown_gtin = code_point_count(gtin) == 14 ? std::string(gtin) : std::string("0").append(trim(gtin));
     GS1ElementString elements;
     elements.add("02", gtin_for_symbol(gtin), std::move(shown_gtin)).add("37", quantity_to_gs1_37(quantity));
     return elements;

@@ -13,8 +13,10 @@ PdfJobRunner::~PdfJobRunner()
 
 void PdfJobRunner::join()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_) {
+        thread_->wait();
+        thread_.reset();
+    }
 }
 
 void PdfJobRunner::cancel_and_wait()
@@ -27,7 +29,7 @@ void PdfJobRunner::start(PdfRunSnapshot snapshot, int worker_count)
 {
     join();
     cancel_requested_ = false;
-    thread_ = std::thread([this, snapshot = std::move(snapshot), worker_count] {
+    thread_.reset(QThread::create([this, snapshot = std::move(snapshot), worker_count] {
         // Signals are queued to the GUI thread; once the runner is gone they are dropped.
         auto post = [this](auto emit_it) {
             QMetaObject::invokeMethod(this, [this, emit_it] { emit_it(this); }, Qt::QueuedConnection);
@@ -56,7 +58,8 @@ void PdfJobRunner::start(PdfRunSnapshot snapshot, int worker_count)
                 emit runner->failed(message);
             });
         }
-    });
+    }));
+    thread_->start();
 }
 
 }  // namespace zelvor

@@ -6,9 +6,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 namespace zelvor {
 
@@ -18,7 +19,7 @@ public:
     explicit PdfJobRunner(QObject* parent = nullptr) : QObject(parent) {}
     ~PdfJobRunner() override;  // cancels and waits: no half-written file, no thread left
 
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return thread_ != nullptr; }
     // Starts writing; one run at a time.
     void start(PdfRunSnapshot snapshot, int worker_count = 0);
     // Asks the run to stop before its next page.
@@ -35,7 +36,9 @@ signals:
 private:
     void join();
 
-    std::thread thread_;
+    // A QThread, not a std::thread: on Windows Qt would free the run's font data
+    // on another thread after this one ended (see the page workers).
+    std::unique_ptr<QThread> thread_;
     std::atomic<bool> cancel_requested_ = false;
 };
 

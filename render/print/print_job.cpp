@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace zelvor {
 
@@ -44,14 +43,19 @@ public:
         }
         page_claimable_.notify_all();
         reference_made_.notify_all();
-        for (std::thread& worker : workers_)
-            worker.join();
+        for (const std::unique_ptr<QThread>& worker : workers_)
+            worker->wait();
     }
 
+    // Workers are QThreads: Qt frees a thread's font data on that thread as it
+    // ends, whereas for a thread it did not start, Windows has it freed later on
+    // a watcher thread, where FreeType's faces are already gone.
     void start(int worker_count)
     {
-        for (int i = 0; i < worker_count; ++i)
-            workers_.emplace_back([this] { work(); });
+        for (int i = 0; i < worker_count; ++i) {
+            workers_.emplace_back(QThread::create([this] { work(); }));
+            workers_.back()->start();
+        }
     }
 
     // Waits for page `index` (the next one in order) and frees its place in the window.
@@ -147,7 +151,7 @@ private:
     int taken_ = 0;  // pages the writer has taken
     bool stopping_ = false;
     std::map<int, EncodedPage> finished_;
-    std::vector<std::thread> workers_;
+    std::vector<std::unique_ptr<QThread>> workers_;
 };
 
 std::string page_failure_message(int page, int total, const std::string& reason)

@@ -16,7 +16,9 @@
 #include <regex>
 #include <thread>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace zelvor {
 namespace {
@@ -279,6 +281,9 @@ TEST_F(PrintJobTest, AnyRenderingExceptionIsReportedWithItsPage)
 
 TEST_F(PrintJobTest, AFullDiskLeavesTheOldFileAndSaysWhy)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no per-process file size limit to stand in for a full disk";
+#else
     write_old_file();
     // A file size limit stands in for a full disk: writing past it fails with EFBIG.
     struct rlimit saved {};
@@ -303,6 +308,7 @@ TEST_F(PrintJobTest, AFullDiskLeavesTheOldFileAndSaysWhy)
         << message;
     EXPECT_NE(message.find("\": plik jest za duży."), std::string::npos) << message;  // EFBIG, in Polish
     expect_old_file_alone();
+#endif
 }
 
 TEST_F(PrintJobTest, AMissingFolderIsNamed)
