@@ -1,6 +1,7 @@
 #include "cli/cli_support.h"
 
 #include "core/user_error.h"
+#include "platform/console_output.h"
 #include "storage/atomic_file.h"
 #include "storage/form_state.h"
 #include "storage/recipients.h"
@@ -111,14 +112,12 @@ void select_recipient(CliSession& session, const QString& name)
 
 void write_stdout(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    write_console(stdout, text);
 }
 
 void write_stderr(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    write_console(stderr, text);
 }
 
 }  // namespace zelvor::cli

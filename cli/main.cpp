@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "cli/commands.h"
 #include "core/user_error.h"
+#include "platform/console_output.h"
 #include "storage/data_dir.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
 {
     // A short run that may write a long PDF: rasters stay in the heap.
     zelvor::keep_page_rasters_in_heap();
+    zelvor::prepare_console_output();
     // Fonts and rasters need a GUI application object, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

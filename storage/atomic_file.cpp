@@ -153,7 +153,7 @@ void AtomicFile::commit()
     if (!sync_to_disk(file_)) {
 #ifdef _WIN32
         fail(AtomicFileError::Stage::write,
-             "nie można zapisać danych na dysk (błąd systemu nr " + QString::number(GetLastError()) + ")");
+             "nie można zapisać danych na dysk (" + polish(windows_error_text(GetLastError())) + ")");
 #else
         fail(AtomicFileError::Stage::write, polish(system_error_text(errno)));
 #endif
@@ -169,7 +169,7 @@ void AtomicFile::commit()
         const DWORD code = GetLastError();
         const bool in_use =
             code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
-        fail(AtomicFileError::Stage::replace, "błąd systemu nr " + QString::number(code), in_use);
+        fail(AtomicFileError::Stage::replace, polish(windows_error_text(code)), in_use);
     }
 #else
     // rename(2) replaces the target in one step: readers see the old file or the new one.

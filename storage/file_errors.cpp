@@ -1,47 +1,12 @@
 #include "storage/file_errors.h"
 
-#include <cerrno>
+#include "platform/system_errors.h"
 
 namespace zelvor {
 
-namespace {
-
-std::string known_system_error_text(int error_number)
-{
-    switch (error_number) {
-    case ENOSPC: return "brak miejsca na dysku";
-#ifdef EDQUOT
-    case EDQUOT: return "wyczerpany przydział miejsca na dysku";
-#endif
-    case EACCES:
-    case EPERM: return "brak uprawnień";
-    case EROFS: return "dysk jest tylko do odczytu";
-    case ENOENT: return "plik lub katalog nie istnieje";
-    case ENOTDIR: return "część ścieżki nie jest katalogiem";
-    case EISDIR: return "to jest katalog, a nie plik";
-    case ENAMETOOLONG: return "za długa nazwa pliku";
-    case EIO: return "błąd wejścia-wyjścia dysku";
-    case EMFILE:
-    case ENFILE: return "za dużo otwartych plików";
-    case EFBIG: return "plik jest za duży";
-    case EBUSY: return "plik jest zajęty";
-    case ENOMEM: return "brak pamięci";
-    case EEXIST: return "plik już istnieje";
-    default: return {};
-    }
-}
-
-}  // namespace
-
-std::string system_error_text(int error_number)
-{
-    const std::string known = known_system_error_text(error_number);
-    return known.empty() ? "błąd systemu nr " + std::to_string(error_number) : known;
-}
-
 std::string file_error_text(const QFileDevice& file)
 {
-    const int error_number = errno;
+    const std::string system_reason = last_system_error_reason();
     switch (file.error()) {
     case QFileDevice::NoError:
     case QFileDevice::ReadError:
@@ -51,8 +16,8 @@ std::string file_error_text(const QFileDevice& file)
     case QFileDevice::PermissionsError:
     case QFileDevice::RenameError:
     case QFileDevice::UnspecifiedError:
-        if (const std::string known = known_system_error_text(error_number); !known.empty())
-            return known;
+        if (!system_reason.empty())
+            return system_reason;
         break;
     default:
         break;

@@ -174,8 +174,13 @@ TEST_F(ProfileImport, NameTheMergeWouldNotReadIsRefusedBeforeCopying)
         const char* name;
         std::string why;
     };
-    const std::string not_json = " nie kończy się na „.json” (małymi literami), a program wczytuje z folderu "
-                                 "profili tylko takie pliki.";
+#ifdef Q_OS_WIN
+    const std::string letter_case;  // names there match in any letter case
+#else
+    const std::string letter_case = " (małymi literami)";
+#endif
+    const std::string not_json = " nie kończy się na „.json”" + letter_case +
+                                 ", a program wczytuje z folderu profili tylko takie pliki.";
     const Case cases[] = {
         {"Acme.JSON", "Nazwa „Acme.JSON”" + not_json},
         {"acme.txt", "Nazwa „acme.txt”" + not_json},

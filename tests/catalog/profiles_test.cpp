@@ -77,7 +77,10 @@ TEST_F(Profiles, FoldersInOrderAndNamesByLetterCase)
     test::write_text(shipped(".hidden.json"), profile(R"({"name": "Hidden shipped"})", nullptr, nullptr));
     test::write_text(own(".klient.json"), profile(R"({"name": "Klient"})", nullptr, nullptr));
     test::write_text(own(".json"), profile(R"({"name": "no name before the suffix"})", nullptr, nullptr));
+#ifndef Q_OS_WIN
+    // Windows names ignore letter case: there B.Json would be b.json itself.
     test::write_text(own("B.Json"), profile(R"({"name": "not a .json name"})", nullptr, nullptr));
+#endif
     test::write_text(own("notes.txt"), "{}");
     test::write_text(own("list.json"), "[1, 2]");
     test::write_text(own("broken.json"), "{\"recipient\": ");

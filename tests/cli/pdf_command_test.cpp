@@ -73,8 +73,13 @@ TEST_F(PdfCommand, RelativeOutputIsPrintedInFull)
 
 TEST_F(PdfCommand, WithoutOutputTheFileGoesToTheTemporaryDirectory)
 {
+#ifdef Q_OS_WIN
+    const QString temp_variable = "TMP=";  // Windows reads TMP before TEMP
+#else
+    const QString temp_variable = "TMPDIR=";
+#endif
     const CliResult result =
-        pdf({"--recipient", "Molkerei Kelvardin eG", "--field", "pallets=1"}, {"TMPDIR=" + out_dir.path()});
+        pdf({"--recipient", "Molkerei Kelvardin eG", "--field", "pallets=1"}, {temp_variable + out_dir.path()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const QString expected = out_dir.file("gs1_labels_print.pdf");
     EXPECT_EQ(result.out, QDir::toNativeSeparators(expected).toStdString() + "\n");

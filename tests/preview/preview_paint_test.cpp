@@ -20,7 +20,11 @@ TEST(PreviewPaint, FontsArePointsAt96DpiMatchedByTheFontSystem)
     const QFont bold = preview_qfont(PreviewFont{"Arial", 13, "bold"});
     EXPECT_EQ(bold.pixelSize(), 17);
     EXPECT_TRUE(bold.bold());
-    EXPECT_EQ(QFontInfo(bold).family(), "Liberation Sans");
+#ifdef Q_OS_WIN
+    EXPECT_EQ(QFontInfo(bold).family(), "Arial");
+#else
+    EXPECT_EQ(QFontInfo(bold).family(), "Liberation Sans");  // fontconfig's metric twin of Arial
+#endif
     EXPECT_TRUE(preview_qfont(PreviewFont{"Arial", 10, "Italic underline"}).italic());
 }
 

@@ -2,12 +2,13 @@
 // Reads back the PDFs the print job writes: the cross-reference table (checked
 // entry by entry), the page tree and each page's image, decoded through its
 // filter chain [/FlateDecode /RunLengthDecode] with a decoder of the tests' own.
-// Also runs the poppler and qpdf tools on a file.
+// The poppler and qpdf tools on a file: test::run_tool in support/test_support.h.
+
+#include "support/test_support.h"
 
 #include <libdeflate.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -256,26 +257,5 @@ private:
     int size_ = 0;
     int root_ = 0;
 };
-
-struct ToolRun {
-    int exit_code = -1;
-    std::string out;  // standard output and error together
-};
-
-inline ToolRun run_tool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ToolRun run;
-    if (!process.waitForStarted(10000)) {
-        run.out = (program + " could not be started (qpdf and poppler-utils are needed)").toStdString();
-        return run;
-    }
-    process.waitForFinished(120000);
-    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAll().toStdString();
-    return run;
-}
 
 }  // namespace zelvor::test

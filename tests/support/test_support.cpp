@@ -4,12 +4,25 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <QUuid>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace zelvor {
 
@@ -33,6 +46,31 @@ void file_replaced(const QString& path)
 }  // namespace zelvor
 
 namespace zelvor::test {
+
+#ifdef _WIN32
+namespace {
+
+// Under Wine, a test program whose window ran a PDF job may hang for good in
+// libstdc++'s DLL detach once main has returned, with only the main thread
+// left; so a test program ends right after its own exit handlers have run,
+// with the status the run gave (0 when it only listed its tests).
+int exit_status = 0;
+
+class ExitStatusListener : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& unit_test) override { exit_status = unit_test.Passed() ? 0 : 1; }
+};
+
+const bool ends_before_dll_detach = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ExitStatusListener);
+    std::atexit([] {
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_status));
+    });
+    return true;
+}();
+
+}  // namespace
+#endif
 
 void set_write_listener(std::function<void(const QString& path)> listener)
 {
@@ -133,6 +171,58 @@ CliResult run_cli(const QStringList& args, const QStringList& extra_environment)
     result.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
     result.err.assign(err.constData(), static_cast<std::size_t>(err.size()));
     return result;
+}
+
+namespace {
+
+ToolRun run_tool_directly(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    ToolRun run;
+    if (!process.waitForStarted(10000)) {
+        run.out = (program + " could not be started (qpdf and poppler-utils are needed)").toStdString();
+        return run;
+    }
+    process.waitForFinished(120000);
+    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAll().toStdString();
+    return run;
+}
+
+ToolRun run_tool_through_bridge(const QString& folder, const QString& program, const QStringList& args)
+{
+    const QString base = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QStringList lines{program};
+    for (const QString& arg : args)
+        lines << QDir::toNativeSeparators(QFileInfo(arg).isAbsolute() ? QFileInfo(arg).absoluteFilePath() : arg);
+    write_file_bytes(base + ".args.part", lines.join('\n').toStdString() + "\n");
+    if (!QFile::rename(base + ".args.part", base + ".args"))
+        throw std::runtime_error("cannot hand " + program.toStdString() + " to the host tools bridge");
+    ToolRun run;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(base + ".status")) {
+        if (waited.elapsed() > 300000) {
+            run.out = (program + ": the host tools bridge gave no answer").toStdString();
+            return run;
+        }
+        QThread::msleep(20);
+    }
+    run.exit_code = std::stoi(read_file_bytes(base + ".status"));
+    run.out = read_file_bytes(base + ".out");
+    QFile::remove(base + ".status");
+    QFile::remove(base + ".out");
+    return run;
+}
+
+}  // namespace
+
+ToolRun run_tool(const QString& program, const QStringList& args)
+{
+    const QString bridge = qEnvironmentVariable("ZELVOR_HOST_TOOLS");
+    return bridge.isEmpty() ? run_tool_directly(program, args) : run_tool_through_bridge(bridge, program, args);
 }
 
 }  // namespace zelvor::test

@@ -56,4 +56,14 @@ struct CliResult {
 // Runs zelvor-gs1-cli (found through ZELVOR_CLI) with the given arguments.
 CliResult run_cli(const QStringList& args, const QStringList& extra_environment = {});
 
+struct ToolRun {
+    int exit_code = -1;
+    std::string out;  // standard output and error together
+};
+
+// Runs a host tool (qpdf, pdfinfo, pdfimages). Under Wine, where a Windows
+// process cannot start a Linux program, it goes through the bridge folder that
+// ZELVOR_HOST_TOOLS names (tests/support/host_tools_bridge.sh).
+ToolRun run_tool(const QString& program, const QStringList& args);
+
 }  // namespace zelvor::test

@@ -3,6 +3,7 @@
 
 #include "ui_test_support.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -37,9 +38,15 @@ TEST_F(WindowTest, GenerujPdfBeforeAnyGenerationGeneratesThenWritesThePdf)
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].kind, "information");
     EXPECT_EQ(services_.boxes[0].title, "OK");
-    EXPECT_EQ(services_.boxes[0].text,
-              QString::fromUtf8("PDF został wygenerowany tutaj:\n") + QDir::toNativeSeparators(pdf_path()));
-    EXPECT_TRUE(services_.opened.empty());
+    if (opens_pdf_with_system_viewer()) {
+        EXPECT_EQ(services_.boxes[0].text, QString::fromUtf8("PDF został wygenerowany i otwarty.\nPlik: ") +
+                                               QDir::toNativeSeparators(pdf_path()));
+        EXPECT_EQ(services_.opened.size(), 1u);
+    } else {
+        EXPECT_EQ(services_.boxes[0].text,
+                  QString::fromUtf8("PDF został wygenerowany tutaj:\n") + QDir::toNativeSeparators(pdf_path()));
+        EXPECT_TRUE(services_.opened.empty());
+    }
     EXPECT_EQ(read_file_bytes(pdf_path()).substr(0, 5), "%PDF-");
     EXPECT_EQ(window.print_action().progress_dialog(), nullptr);
     EXPECT_TRUE(find<QPushButton>("print_button")->isEnabled());
@@ -101,7 +108,12 @@ TEST_F(WindowTest, ClosingTheWindowDuringARunStopsItCleanly)
     type_into("pallets", "1000");  // a run far longer than the test takes to stop it
     click("print_button");
     ASSERT_TRUE(window.print_action().pdf_running());
-    window.close();
+    // The close a window system delivers (the title bar's button); QWidget::close()
+    // on the offscreen platform under Windows never reaches closeEvent.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.print_action().pdf_running());
     window_.reset();
     QCoreApplication::processEvents();

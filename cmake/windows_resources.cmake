@@ -1,0 +1,12 @@
+# Windows programs carry their icon and version information as a resource.
+function(zelvor_windows_resources target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(ZELVOR_PROGRAM ${target})
+  set(ZELVOR_DESCRIPTION "${description}")
+  set(ZELVOR_ICON "${PROJECT_SOURCE_DIR}/assets/zelvor.ico")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/assets/windows/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

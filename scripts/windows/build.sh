@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds both programs for 64-bit Windows into build-windows/ and makes
+# build-windows/zelvor-gs1-windows-x64.zip: one folder zelvor-gs1/ with the
+# programs, every DLL and Qt plugin they need, the logo, the icon and the
+# shipped profiles, stripped. Sets up the Debian packages it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+started=$(date +%s)
+
+packages=(cmake ninja-build pkg-config qt6-base-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip xz-utils)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Instaluję brakujące pakiety: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+prefix=$(bash scripts/windows/prefix.sh)
+build=build-windows
+if [ ! -f "$build/build.ninja" ] || ! grep -qx "ZELVOR_WINDOWS_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
+  # Packages found in another prefix stay in the cache: start it anew.
+  rm -f "$build/CMakeCache.txt"
+  # -O2 as distributions build; warnings stay errors, as in the Linux builds.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-w64-x86_64.cmake" -DZELVOR_WINDOWS_PREFIX:PATH="$prefix" \
+    ${ZELVOR_WINDOWS_CMAKE_ARGS:-}
+fi
+cmake --build "$build" --parallel
+
+bash scripts/windows/stage.sh "$build" "$prefix" "$build/zelvor-gs1"
+rm -f "$build/zelvor-gs1-windows-x64.zip"
+(cd "$build" && zip -q -r -9 zelvor-gs1-windows-x64.zip zelvor-gs1)
+echo "Gotowe: $build/zelvor-gs1-windows-x64.zip ($(du -k "$build/zelvor-gs1-windows-x64.zip" | cut -f1) KB, $(( $(date +%s) - started )) s)"
