@@ -204,7 +204,11 @@ void GS1App::_build_ui()
     print_action_ = std::make_unique<PrintAction>(*context_, print_settings_);
     auto* generate_key = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(generate_key, &QShortcut::activated, this, [this] { generate(); });
-    auto* quit_key = new QShortcut(QKeySequence::Quit, this);
+    // Ctrl+P prints from either stage, as "Generuj PDF" does.
+    auto* print_key = new QShortcut(QKeySequence::Print, this);
+    connect(print_key, &QShortcut::activated, this, [this] { print_labels(); });
+    // Spelled out: Windows has no standard quit key, so QKeySequence::Quit is empty there.
+    auto* quit_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit_key, &QShortcut::activated, this, &QWidget::close);
 }
 

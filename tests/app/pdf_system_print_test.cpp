@@ -145,6 +145,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, SystemPdfModes,
                                          ModeCase{"elements", "ruvo", nullptr}),
                          [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
+// Page workers paint text with the toolkit's fonts; each run's threads must end
+// with their font data freed on themselves (Windows crashed at the first end).
+TEST_F(SystemPdf, ManyRunsInOneProcessEachLeaveOneWholeFile)
+{
+    select("ruvo");
+    state.form["pallets"] = "4";
+    SystemPdfRequest request;
+    request.output_path = base.file("labels.pdf");
+    request.job.worker_count = 4;
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        _print_labels_system_pdf(state, QImage(), request);
+        EXPECT_EQ(PdfTestFile(test::read_file_bytes(base.file("labels.pdf"))).pages().size(), 4u);
+        EXPECT_EQ(QDir(base.path()).entryList(QDir::Files), QStringList{"labels.pdf"});
+    }
+}
+
 TEST_F(SystemPdf, KelvardinSymbolsCarryTheBatch)
 {
     select("Molkerei Kelvardin eG");

@@ -16,7 +16,9 @@
 #include <regex>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #endif
 
@@ -321,9 +323,33 @@ TEST_F(PrintJobTest, AMissingFolderIsNamed)
         const std::string message = error.what();
         EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF \"" + QDir::toNativeSeparators(missing).toStdString() + "\": ", 0), 0u)
             << message;
+        EXPECT_NE(message.find("katalog nie istnieje"), std::string::npos) << message;
     }
     EXPECT_TRUE(files_in(dir.path()).isEmpty());
 }
+
+#ifdef _WIN32
+// On Windows a PDF viewer holds the file it shows open; the next run must say so.
+TEST_F(PrintJobTest, APdfHeldOpenByAViewerIsNamedAsInUse)
+{
+    write_old_file();
+    const HANDLE held = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(target).utf16()), GENERIC_READ,
+                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string message;
+    try {
+        write_print_pdf(numbered_labels(2), small_label, target);
+    } catch (const UserError& error) {
+        message = error.what();
+    }
+    CloseHandle(held);
+    EXPECT_NE(message.find("\": plik jest otwarty w innym programie (np. w przeglądarce PDF). Zamknij go i spróbuj "
+                           "ponownie."),
+              std::string::npos)
+        << message;
+    expect_old_file_alone();
+}
+#endif
 
 TEST_F(PrintJobTest, ATargetThatCannotBeReplacedLeavesNoTemporaryFile)
 {

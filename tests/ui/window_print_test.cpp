@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -50,6 +51,34 @@ TEST_F(WindowTest, GenerujPdfBeforeAnyGenerationGeneratesThenWritesThePdf)
     EXPECT_EQ(read_file_bytes(pdf_path()).substr(0, 5), "%PDF-");
     EXPECT_EQ(window.print_action().progress_dialog(), nullptr);
     EXPECT_TRUE(find<QPushButton>("print_button")->isEnabled());
+}
+
+TEST_F(WindowTest, CtrlPPrintsFromTheDataStage)
+{
+    GS1App& window = open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    wait_for_pdf_run_end();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].title, "OK");
+    EXPECT_EQ(read_file_bytes(pdf_path()).substr(0, 5), "%PDF-");
+}
+
+TEST_F(WindowTest, RunAfterRunInOneWindowEachWritesThePdf)
+{
+    open();
+    click("generate_button");
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(pdf_path());
+        click("print_button");
+        wait_for_pdf_run_end();
+        ASSERT_EQ(services_.boxes.size(), static_cast<std::size_t>(run + 1));
+        EXPECT_EQ(services_.boxes.back().title, "OK");
+        EXPECT_EQ(read_file_bytes(pdf_path()).substr(0, 5), "%PDF-");
+        EXPECT_EQ(leftovers(data_.path()), QStringList{"gs1_labels_print.pdf"});
+    }
 }
 
 TEST_F(WindowTest, WhereTheViewerOpensThePdfTheBoxSaysSo)

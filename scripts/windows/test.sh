@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and their zip (scripts/windows/build.sh), then
+# runs the whole test suite under Wine: ctest through the toolchain's emulator,
+# a Wine prefix of this run's own with the print fonts and no crash dialogs,
+# the host's PDF tools through a bridge, and the window's smoke test on Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/windows/build.sh
+
+packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation g++ pkg-config)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Instaluję brakujące pakiety: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build-windows
+# The smoke test's screenshots are taken on the host's side of Xvfb.
+mkdir -p "$build/host"
+if [ ! -x "$build/host/x11_screenshot" ] || [ tests/smoke/x11_screenshot.cpp -nt "$build/host/x11_screenshot" ]; then
+  g++ -std=c++20 -O1 -fPIC tests/smoke/x11_screenshot.cpp $(pkg-config --cflags --libs Qt6Gui) -o "$build/host/x11_screenshot"
+fi
+cmake -S . -B "$build" -DZELVOR_HOST_SCREENSHOT_TOOL="$PWD/$build/host/x11_screenshot" >/dev/null
+
+# A fresh prefix each run: nothing of an earlier run's stores or fonts stays.
+export ZELVOR_WINEPREFIX="$PWD/$build/wine-prefix"
+WINEPREFIX="$ZELVOR_WINEPREFIX" wineserver -k 2>/dev/null || true
+rm -rf "$ZELVOR_WINEPREFIX"
+bash scripts/windows/wine_prefix.sh "$ZELVOR_WINEPREFIX"
+
+echo "== Testy pod Wine: $build"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
