@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out the Windows folder that the zip carries: both programs, the DLLs
 # they load (followed through their imports, system DLLs excepted), the Qt
-# plugins for the window, its style and image files, the logo, the icon and
+# plugins for the window (and the screenless command line), its style and
+# image files, the logo, the icon and
 # the shipped profiles; every binary stripped.
 # Usage: stage.sh BUILD_DIR PREFIX OUT_DIR
 set -euo pipefail
@@ -17,7 +18,8 @@ search=("$prefix/bin" "$compiler_dlls" /usr/x86_64-w64-mingw32/lib)
 rm -rf "$out"
 mkdir -p "$out/platforms" "$out/imageformats" "$out/styles"
 cp "$build/ui/zelvor-gs1.exe" "$build/cli/zelvor-gs1-cli.exe" "$out/"
-cp "$prefix/plugins/platforms/qwindows.dll" "$out/platforms/"
+# The window draws on Windows' own platform; the command-line program needs no screen.
+cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qoffscreen.dll" "$out/platforms/"
 cp "$prefix/plugins/imageformats/"*.dll "$out/imageformats/"
 cp "$prefix/plugins/styles/"*.dll "$out/styles/"
 cp "$repo/assets/zelvor.png" "$repo/assets/zelvor.ico" "$out/"
