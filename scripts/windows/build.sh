@@ -8,19 +8,7 @@ cd "$(dirname "$0")/../.."
 started=$(date +%s)
 
 packages=(cmake ninja-build pkg-config qt6-base-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip xz-utils)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Instaluję brakujące pakiety: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install_packages.sh "${packages[@]}"
 
 prefix=$(bash scripts/windows/prefix.sh)
 build=build-windows

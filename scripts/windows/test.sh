@@ -8,19 +8,7 @@ cd "$(dirname "$0")/../.."
 bash scripts/windows/build.sh
 
 packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation g++ pkg-config)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Instaluję brakujące pakiety: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
 # The smoke test's screenshots are taken on the host's side of Xvfb.

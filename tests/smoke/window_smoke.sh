@@ -9,18 +9,14 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out/data"
 
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
-Xvfb ":$display_number" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
+source "$(dirname "$0")/smoke_steps.sh"
+start_xvfb
 app_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 
 ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/program.log" 2>&1 &
@@ -37,17 +33,8 @@ echo "$geometry" | grep -q 'Height: 1080' || { echo "window is not 1080 high"; e
   { echo "start-up wrote no stores"; exit 1; }
 
 sleep 1
-"$screenshot" "$window" "$out/before.png"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key F5
 # The preview appears within moments; a busy machine gets up to 20 seconds.
-changed=no
-for _ in $(seq 20); do
-  sleep 1
-  "$screenshot" "$window" "$out/window.png"
-  if "$screenshot" --differ "$out/before.png" "$out/window.png"; then changed=yes; break; fi
-done
-[ "$changed" = yes ] || { echo "pressing Generuj changed nothing on screen"; exit 1; }
+press_f5_and_see_the_preview "$window" 20 "pressing Generuj changed nothing on screen"
 sleep 1
 "$screenshot" "$window" "$out/window.png"
 

@@ -22,10 +22,8 @@ bash "$here/../../scripts/windows/wine_prefix.sh" "$WINEPREFIX"
 wine reg add 'HKCR\.pdf' /ve /d zelvor.smoke.pdf /f >/dev/null 2>&1
 wine reg add 'HKCR\zelvor.smoke.pdf\shell\open\command' /ve /d 'C:\windows\system32\cmd.exe /c echo %1> C:\opened.txt' /f >/dev/null 2>&1
 
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
-Xvfb ":$display_number" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
+source "$here/smoke_steps.sh"
+start_xvfb
 app_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
@@ -33,8 +31,6 @@ cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Started the way Explorer starts it: from its own folder, no console, no path.
 (cd "$folder" && exec wine ./zelvor-gs1.exe) >"$out/program.log" 2>&1 &
@@ -51,16 +47,7 @@ done
   { echo "start-up wrote no stores under LOCALAPPDATA ($data)"; exit 1; }
 
 sleep 2
-"$screenshot" "$window" "$out/before.png"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key F5
-changed=no
-for _ in $(seq 30); do
-  sleep 1
-  "$screenshot" "$window" "$out/window.png"
-  if "$screenshot" --differ "$out/before.png" "$out/window.png"; then changed=yes; break; fi
-done
-[ "$changed" = yes ] || { echo "F5 changed nothing on screen"; exit 1; }
+press_f5_and_see_the_preview "$window" 30 "F5 changed nothing on screen"
 
 temp_pdf=$(find "$WINEPREFIX/drive_c/users" -ipath '*/temp/gs1_labels_print.pdf' -print -quit 2>/dev/null || true)
 [ -z "$temp_pdf" ] || { echo "a PDF was there before Ctrl+P: $temp_pdf"; exit 1; }

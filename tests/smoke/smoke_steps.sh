@@ -1,0 +1,27 @@
+# Steps both window smoke tests share; sourced. They use $screenshot and $out.
+
+# Starts Xvfb on a free display and exports DISPLAY; its pid is $xvfb_pid.
+start_xvfb() {
+  local display_number=$(( 90 + RANDOM % 400 ))
+  while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
+  Xvfb ":$display_number" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display_number"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Presses F5 in WINDOW and waits up to SECONDS for the preview (the right two
+# thirds of the window) to change; fails with MESSAGE when it does not.
+press_f5_and_see_the_preview() {
+  local window=$1 seconds=$2 message=$3
+  "$screenshot" "$window" "$out/before.png"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key F5
+  for _ in $(seq "$seconds"); do
+    sleep 1
+    "$screenshot" "$window" "$out/window.png"
+    if "$screenshot" --differ "$out/before.png" "$out/window.png"; then return 0; fi
+  done
+  echo "$message"
+  exit 1
+}
