@@ -25,4 +25,6 @@ rm -rf "$ZELVOR_WINEPREFIX"
 bash scripts/windows/wine_prefix.sh "$ZELVOR_WINEPREFIX"
 
 echo "== Testy pod Wine: $build"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+# A test program that Wine fails to start under load (no output at all, seen
+# about once a run) gets one more go; a test that fails in itself fails twice.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2

@@ -193,6 +193,11 @@ ToolRun run_tool_directly(const QString& program, const QStringList& args)
 
 ToolRun run_tool_through_bridge(const QString& folder, const QString& program, const QStringList& args)
 {
+    ToolRun run;
+    if (!QFileInfo::exists(QDir(folder).filePath("bridge.pid"))) {
+        run.out = (program + ": the host tools bridge is not running in " + folder).toStdString();
+        return run;
+    }
     const QString base = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QStringList lines{program};
     for (const QString& arg : args)
@@ -200,7 +205,6 @@ ToolRun run_tool_through_bridge(const QString& folder, const QString& program, c
     write_file_bytes(base + ".args.part", lines.join('\n').toStdString() + "\n");
     if (!QFile::rename(base + ".args.part", base + ".args"))
         throw std::runtime_error("cannot hand " + program.toStdString() + " to the host tools bridge");
-    ToolRun run;
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(base + ".status")) {

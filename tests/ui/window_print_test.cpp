@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QShortcut>
+
+#include <map>
 
 namespace zelvor::test {
 namespace {
@@ -53,12 +56,18 @@ TEST_F(WindowTest, GenerujPdfBeforeAnyGenerationGeneratesThenWritesThePdf)
     EXPECT_TRUE(find<QPushButton>("print_button")->isEnabled());
 }
 
-TEST_F(WindowTest, CtrlPPrintsFromTheDataStage)
+// The window's keys, the same on every platform (Windows has no standard quit
+// key); activating them here, since an offscreen window may never become active.
+TEST_F(WindowTest, CtrlPPrintsFromTheDataStageAndCtrlQIsTheQuitKey)
 {
     GS1App& window = open();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    std::map<QString, QShortcut*> keys;
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
+        keys[shortcut->key().toString(QKeySequence::PortableText)] = shortcut;
+    ASSERT_TRUE(keys.contains("F5"));
+    ASSERT_TRUE(keys.contains("Ctrl+P"));
+    ASSERT_TRUE(keys.contains("Ctrl+Q"));
+    emit keys["Ctrl+P"]->activated();
     wait_for_pdf_run_end();
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].title, "OK");
