@@ -1,10 +1,12 @@
 #include "render/lanczos.h"
 
+#include "core/user_error.h"
 #include "render/render_memo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace zelvor {
@@ -120,6 +122,10 @@ QImage compute_resize_lanczos(const QImage& source, int width, int height)
     // Vertical pass straight into the result.
     const std::vector<Taps> vtaps = compute_taps(in_h, height);
     QImage result(width, height, has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A size the memory can't hold gives a null image, whose rows are null pointers.
+    if (result.isNull())
+        throw UserError("Za mało pamięci, by przeskalować obraz do " + std::to_string(width) + " × " +
+                        std::to_string(height) + " pikseli.");
     for (int y = 0; y < height; ++y) {
         const Taps& t = vtaps[static_cast<std::size_t>(y)];
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));

@@ -24,9 +24,18 @@ using render_test::builtin_layout;
 using render_test::default_labels;
 using render_test::print_context;
 
-LabelDrawing draw(const Json& layout, int w = 1594, int h = 2240)
+LabelDrawing draw(const Json& layout, int w = 1594, int h = 2240, QImage logo = {})
 {
-    return compute_label_drawing(print_context(layout), default_labels()[0], w, h);
+    const PrintContext context = print_context(layout, render_test::kelvardin_recipient(), default_form_values(),
+                                               render_test::kelvardin_context(), std::move(logo));
+    return compute_label_drawing(context, default_labels()[0], w, h);
+}
+
+QImage square_logo()
+{
+    QImage logo(149, 149, QImage::Format_ARGB32);
+    logo.fill(Qt::black);
+    return logo;
 }
 
 TEST(PrintEntryPoint, DispatchesByMode)
@@ -136,13 +145,15 @@ TEST(PrintEntryPoint, SizesBeyondTheRasterBoundsAreErrorsNamingTheKey)
          "„free_texts[1].font_size”"},
         {"barcode element box", element({{"type", "barcode"}, {"barcode_index", 1}, {"w", 20000}, {"h", 100}}),
          "„barcode.target_width_1”"},
+        {"logo scale of 40", [](Json& l) { l["logo"]["scale"] = 40; }, "„logo.scale”"},
+        {"logo scale of 1e300", [](Json& l) { l["logo"]["scale"] = 1e300; }, "„logo.scale”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Json layout = builtin_layout("kelvardin_a5");
         c.change(layout);
         try {
-            (void)draw(layout);
+            (void)draw(layout, 1594, 2240, square_logo());
             ADD_FAILURE() << "no error";
         } catch (const UserError& error) {
             const std::string message = error.what();
