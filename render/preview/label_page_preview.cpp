@@ -20,11 +20,12 @@ std::string layout_mode(const Json& layout)
     return mode != layout.end() && mode->is_string() ? mode->get<std::string>() : std::string("classic_table");
 }
 
-// A free text's wrap width when its `width` reads as a whole number.
+// A free text's wrap width when its `width` reads as a whole number. Only a
+// missing, null or empty width is blank: 0 is a number and wraps at one pixel.
 std::optional<int> readable_width(const Json& entry)
 {
     const auto it = entry.find("width");
-    if (it == entry.end() || is_blank_json(*it))
+    if (it == entry.end() || it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty()))
         return std::nullopt;
     if (it->is_number()) {
         try {

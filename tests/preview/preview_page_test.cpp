@@ -71,6 +71,9 @@ TEST(PreviewPage, FreeTexts)
         Json{{"text", "Umbruch"}, {"width", 120}},
         Json{{"text", "Umbruch"}, {"width", "80"}},
         Json{{"text", "Umbruch"}, {"width", "breit"}},
+        Json{{"text", "Umbruch"}, {"width", 0}},  // a whole number: wraps at 1 pixel
+        Json{{"text", "Umbruch"}, {"width", ""}},
+        Json{{"text", "Umbruch"}, {"width", nullptr}},
         Json{{"text", "   "}},
         nullptr,
     });
@@ -87,9 +90,12 @@ TEST(PreviewPage, FreeTexts)
     EXPECT_EQ(item(page, "free_text_2").wrap_width, 120);
     EXPECT_EQ(item(page, "free_text_3").wrap_width, 80);
     EXPECT_EQ(item(page, "free_text_4").wrap_width, 0);
-    EXPECT_FALSE(has_item(page, "free_text_5"));
+    EXPECT_EQ(item(page, "free_text_5").wrap_width, 1);
+    EXPECT_EQ(item(page, "free_text_6").wrap_width, 0);
+    EXPECT_EQ(item(page, "free_text_7").wrap_width, 0);
+    EXPECT_FALSE(has_item(page, "free_text_8"));
     // Free texts are the last items, on top of the mode's drawing.
-    EXPECT_EQ(page.items.back().role, "free_text_4");
+    EXPECT_EQ(page.items.back().role, "free_text_7");
 
     PreviewPages half(preview_source(layout), default_labels(), 344);
     EXPECT_EQ(item(half.make_page(0), "free_text_1").font.point_size, 3);  // 6 * 300/592 = 3.04
