@@ -261,6 +261,9 @@ std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
     if (input.sscc_serial_start > std::numeric_limits<std::int64_t>::max() - last_offset)
         throw UserError(SSCC_TOO_LONG_MESSAGE);  // such a serial has more than 17 digits
     build_sscc_18(input.sscc_prefix, input.sscc_serial_start + last_offset);
+    if (input.pallets_count > MAX_PALLETS_PER_BATCH)
+        throw UserError("Za dużo palet w jednej partii (pole „Palety”): najwyżej " +
+                        std::to_string(MAX_PALLETS_PER_BATCH) + ".");
 
     for (std::int64_t i = 0; i < input.pallets_count; ++i) {
         const std::string sscc = build_sscc_18(input.sscc_prefix, input.sscc_serial_start + i);

@@ -50,6 +50,10 @@ GS1ElementString sscc_element_string(std::string_view sscc);
 // HRI texts of Kod 1 and Kod 2; Kod 2 requires a GTIN of 13 or 14 digits.
 std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text);
 std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
+// A batch is a production run, not a year's output: 10,000 pallets make a PDF of
+// about 350 MB and use a hundredth of the smallest SSCC serial range, 6 digits.
+inline constexpr std::int64_t MAX_PALLETS_PER_BATCH = 10000;
+// One label per pallet; more than MAX_PALLETS_PER_BATCH pallets are refused.
 std::vector<GeneratedLabel> generate_labels(const LabelInput& input);
 
 }  // namespace zelvor

@@ -17,6 +17,7 @@ const std::string EMPTY_PREFIX_MESSAGE = "sscc_prefix nie może być pusty.";
 const std::string TOO_LONG_MESSAGE =
     "sscc_prefix + sscc_serial_start jest za długie. Razem przed cyfrą kontrolną musi wyjść dokładnie 17 cyfr.";
 const std::string CHECK_DIGIT_MESSAGE = "Do wyliczenia cyfry kontrolnej można używać tylko cyfr.";
+const std::string TOO_MANY_PALLETS_MESSAGE = "Za dużo palet w jednej partii (pole „Palety”): najwyżej 10000.";
 const std::string WEIGHT_RANGE_MESSAGE = "Waga netto musi być w zakresie od 0 do 999,999 kg.";
 const std::string QUANTITY_RANGE_MESSAGE = "Ilość na palecie musi być w zakresie od 0 do 99999999.";
 
@@ -284,6 +285,11 @@ TEST(GenerateLabels, ReportsTheFirstFaultOfTheBatch)
         // Found from the last serial up front: no list of a billion labels is built first.
         {"huge batch whose last serial is too long",
          [](LabelInput& in) { in.pallets_count = INT64_MAX_VALUE; }, TOO_LONG_MESSAGE},
+        {"one pallet more than a batch may have",
+         [](LabelInput& in) { in.sscc_prefix = "0590111"; in.pallets_count = MAX_PALLETS_PER_BATCH + 1; },
+         TOO_MANY_PALLETS_MESSAGE},
+        {"thirty million pallets with room for their serials",
+         [](LabelInput& in) { in.sscc_prefix = "0590111"; in.pallets_count = 30000000; }, TOO_MANY_PALLETS_MESSAGE},
         {"huge batch from a huge start",
          [](LabelInput& in) { in.sscc_serial_start = INT64_MAX_VALUE; in.pallets_count = INT64_MAX_VALUE; },
          TOO_LONG_MESSAGE},
@@ -294,6 +300,16 @@ TEST(GenerateLabels, ReportsTheFirstFaultOfTheBatch)
         c.change(input);
         EXPECT_EQ(user_error_message([&] { generate_labels(input); }), c.message);
     }
+}
+
+TEST(GenerateLabels, ABatchOfTheLargestSizeIsGenerated)
+{
+    LabelInput input = default_input();
+    input.sscc_prefix = "0590111";
+    input.pallets_count = MAX_PALLETS_PER_BATCH;
+    const std::vector<GeneratedLabel> labels = generate_labels(input);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(MAX_PALLETS_PER_BATCH));
+    EXPECT_EQ(labels.back().pallet_no, MAX_PALLETS_PER_BATCH);
 }
 
 TEST(GenerateLabels, A16DigitPrefixServesSerials0To9)
