@@ -48,8 +48,8 @@ public:
     }
 
     // Workers are QThreads: Qt frees a thread's font data on that thread as it
-    // ends, whereas for a thread it did not start, Windows has it freed later on
-    // a watcher thread, where FreeType's faces are already gone.
+    // ends. A thread Qt did not start has it freed later, on Qt's watcher
+    // thread, after the thread is gone; on Windows that crashed in FreeType.
     void start(int worker_count)
     {
         for (int i = 0; i < worker_count; ++i) {
