@@ -18,11 +18,11 @@ if [ ! -x "$build/host/x11_screenshot" ] || [ tests/smoke/x11_screenshot.cpp -nt
 fi
 cmake -S . -B "$build" -DZELVOR_HOST_SCREENSHOT_TOOL="$PWD/$build/host/x11_screenshot" >/dev/null
 
-# A fresh prefix each run: nothing of an earlier run's stores or fonts stays.
+# A fresh prefix each run: nothing of an earlier run's stores or fonts stays;
+# the tests' wine fixture makes it anew.
 export ZELVOR_WINEPREFIX="$PWD/$build/wine-prefix"
 WINEPREFIX="$ZELVOR_WINEPREFIX" wineserver -k 2>/dev/null || true
 rm -rf "$ZELVOR_WINEPREFIX"
-bash scripts/windows/wine_prefix.sh "$ZELVOR_WINEPREFIX"
 
 echo "== Testy pod Wine: $build"
 # A test program that Wine fails to start under load (no output at all, seen

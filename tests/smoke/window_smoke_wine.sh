@@ -70,11 +70,24 @@ xdotool key Return
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^OK$' >/dev/null || break; sleep 0.2; done
 if xdotool search --onlyvisible --name '^OK$' >/dev/null; then echo "Return did not close the OK box"; exit 1; fi
 
-xdotool mousemove --window "$window" 700 40 click 1
-sleep 0.5
-xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then echo "Ctrl+Q did not close the window"; exit 1; fi
+# On a loaded machine the click that gives the window the keyboard can come
+# too late for the key; the key is pressed again, a few times at most.
+for _ in $(seq 5); do
+  # The window may already be gone while the program still ends.
+  xdotool mousemove --window "$window" 700 40 click 1 2>/dev/null || true
+  sleep 0.5
+  xdotool key ctrl+q 2>/dev/null || true
+  for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null || break
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  if xdotool search --onlyvisible --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null; then
+    echo "Ctrl+Q did not close the window"
+  else
+    echo "the window closed, but the program did not end"
+  fi
+  exit 1
+fi
 wait "$app_pid" && status=0 || status=$?
 app_pid=
 [ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
