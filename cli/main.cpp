@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
+#include "platform/process_end.h"
 #include "storage/data_dir.h"
 
 #include <QDir>
@@ -61,11 +62,10 @@ void drop_toolkit_chatter(QtMsgType type, const QMessageLogContext&, const QStri
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_command_line(int argc, char** argv)
 {
-    // A short run that may write a long PDF: rasters stay in the heap.
-    zelvor::keep_page_rasters_in_heap();
-    zelvor::prepare_console_output();
     // Fonts and rasters need a GUI application object, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -105,4 +105,15 @@ int main(int argc, char** argv)
         write_stderr(std::string("Błąd: ") + error.what() + "\n");
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A short run that may write a long PDF: rasters stay in the heap.
+    zelvor::keep_page_rasters_in_heap();
+    zelvor::prepare_console_output();
+    // The application object is gone before the process ends.
+    return zelvor::end_process(run_command_line(argc, argv));
 }

@@ -3,16 +3,17 @@
 
 #include "app/allocator_policy.h"
 #include "core/user_error.h"
+#include "platform/process_end.h"
 #include "storage/data_dir.h"
 #include "ui/gs1_app.h"
 
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char** argv)
+namespace {
+
+int run_window(int argc, char** argv)
 {
-    // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
-    zelvor::keep_page_rasters_in_heap();
     QApplication application(argc, argv);
     using namespace zelvor;
     DesktopServices services;
@@ -27,4 +28,14 @@ int main(int argc, char** argv)
         return 1;
     window->show();
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
+    zelvor::keep_page_rasters_in_heap();
+    // The window and the application are gone before the process ends.
+    return zelvor::end_process(run_window(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "platform/process_end.h"
 #include "storage/file_replaced_hook.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -19,10 +20,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace zelvor {
 
@@ -47,30 +44,24 @@ void file_replaced(const QString& path)
 
 namespace zelvor::test {
 
-#ifdef _WIN32
 namespace {
 
-// Under Wine, a test program whose window ran a PDF job may hang for good in
-// libstdc++'s DLL detach once main has returned, with only the main thread
-// left; so a test program ends right after its own exit handlers have run,
-// with the status the run gave (0 when it only listed its tests).
+// A test program ends as the programs do (platform/process_end.h), right after
+// its own exit handlers, with the status the run gave (0 when it only listed
+// its tests).
 int exit_status = 0;
 
 class ExitStatusListener : public testing::EmptyTestEventListener {
     void OnTestProgramEnd(const testing::UnitTest& unit_test) override { exit_status = unit_test.Passed() ? 0 : 1; }
 };
 
-const bool ends_before_dll_detach = [] {
+const bool ends_as_the_programs_do = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ExitStatusListener);
-    std::atexit([] {
-        std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_status));
-    });
+    std::atexit([] { end_process(exit_status); });
     return true;
 }();
 
 }  // namespace
-#endif
 
 void set_write_listener(std::function<void(const QString& path)> listener)
 {
