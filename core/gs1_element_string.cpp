@@ -4,10 +4,15 @@
 
 namespace zelvor {
 
-bool ends_without_separator(std::string_view ai)
+bool has_predefined_length(std::string_view ai)
 {
-    for (const std::string_view fixed : {"00", "02", "11", "37", "3103"})
-        if (ai == fixed)
+    // The GS1 General Specifications' table of AI prefixes with predefined length.
+    static constexpr std::string_view prefixes[] = {"00", "01", "02", "03", "04", "11", "12", "13", "14", "15", "16",
+                                                    "17", "18", "19", "20", "31", "32", "33", "34", "35", "36", "41"};
+    if (ai.size() < 2)
+        return false;
+    for (const std::string_view prefix : prefixes)
+        if (ai.substr(0, 2) == prefix)
             return true;
     return false;
 }
@@ -32,13 +37,14 @@ std::string GS1ElementString::hri() const
     return text;
 }
 
-std::string GS1ElementString::symbol_data() const
+std::string GS1ElementString::symbol_data(bool fnc1_after_variable) const
 {
     std::string data;
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const GS1Element& element = elements_[i];
         data += element.ai + element.data;
-        if (i + 1 < elements_.size() && !ends_without_separator(element.ai))
+        const bool separated = !has_predefined_length(element.ai) && (fnc1_after_variable || element.ai != "37");
+        if (i + 1 < elements_.size() && separated)
             data += FNC1_MARKER;
     }
     return data;

@@ -28,16 +28,17 @@ public:
     // "(ai)shown" for every element, in order.
     std::string hri() const;
     // "ai data" for every element; FNC1 after each element of variable length
-    // except the last one.
-    std::string symbol_data() const;
+    // except the last one. `fnc1_after_variable` false keeps the older form that
+    // some recipients' systems were built around: no FNC1 after (37) either.
+    std::string symbol_data(bool fnc1_after_variable = true) const;
 
 private:
     std::vector<GS1Element> elements_;
 };
 
-// Whether the data of this AI always has its full width here, so that no FNC1
-// separator needs to follow it: (00), (02), (11) and (3103) are of fixed length;
-// (37) is variable in GS1, but its quantity is always zero-filled to its eight places.
-bool ends_without_separator(std::string_view ai);
+// Whether GS1 predefines the length of this AI's data by its first two digits,
+// so that parsers need no FNC1 after it: (00), (02), (11), (3103) and the like.
+// (37) is not among them, even though its quantity here is always zero-filled.
+bool has_predefined_length(std::string_view ai);
 
 }  // namespace zelvor

@@ -26,6 +26,17 @@ std::string shown_value(const Json& value)
     return json_kind_name(value);
 }
 
+bool layout_flag(const Json& layout, const char* key, bool absent)
+{
+    const Json* value = barcode_member(layout, key);
+    if (value == nullptr)
+        return absent;
+    if (value->is_boolean())
+        return value->get<bool>();
+    throw UserError(std::string("Niepoprawny układ etykiety: „barcode.") + key +
+                    "” musi być true albo false, a jest " + shown_value(*value) + ".");
+}
+
 }  // namespace
 
 Code128CodeSet layout_code_set(const Json& layout)
@@ -46,13 +57,12 @@ Code128CodeSet layout_code_set(const Json& layout)
 
 bool layout_whole_modules(const Json& layout)
 {
-    const Json* value = barcode_member(layout, "whole_modules");
-    if (value == nullptr)
-        return false;
-    if (value->is_boolean())
-        return value->get<bool>();
-    throw UserError("Niepoprawny układ etykiety: „barcode.whole_modules” musi być true albo false, a jest " +
-                    shown_value(*value) + ".");
+    return layout_flag(layout, "whole_modules", false);
+}
+
+bool layout_fnc1_after_variable(const Json& layout)
+{
+    return layout_flag(layout, "fnc1_after_variable", true);
 }
 
 }  // namespace zelvor

@@ -1,6 +1,7 @@
 #pragma once
 // Layout settings that apply to every symbol of a layout: the Code 128
-// encoding (`barcode.code_set`) and whole-pixel modules (`barcode.whole_modules`).
+// encoding (`barcode.code_set`), whole-pixel modules (`barcode.whole_modules`)
+// and FNC1 after variable-length AIs (`barcode.fnc1_after_variable`).
 
 #include "core/code128.h"
 #include "storage/json.h"
@@ -12,5 +13,7 @@ namespace zelvor {
 Code128CodeSet layout_code_set(const Json& layout);
 // true or false; absent means false. Any other value is a UserError naming the key.
 bool layout_whole_modules(const Json& layout);
+// true or false; absent means true. Any other value is a UserError naming the key.
+bool layout_fnc1_after_variable(const Json& layout);
 
 }  // namespace zelvor

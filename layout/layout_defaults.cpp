@@ -100,6 +100,7 @@ Json& _ensure_layout_defaults(Json& layout, const RuvoContext& context)
     }
     add(barcode, "code_set", "B");
     add(barcode, "whole_modules", false);
+    add(barcode, "fnc1_after_variable", true);
 
     _apply_profile_text_defaults(context, layout);
 

@@ -83,13 +83,14 @@ BarcodePayload encode(const std::string& element_string, const SymbolRasterSetti
 BarcodePayload encode(const GS1ElementString& elements, const SymbolRasterSettings& s, std::string name,
                       int settings_index)
 {
-    return encode(elements.symbol_data(), s, elements.hri(), std::move(name), settings_index);
+    return encode(elements.symbol_data(s.fnc1_after_variable), s, elements.hri(), std::move(name), settings_index);
 }
 
 void read_layout_options(const Json& layout, SymbolRasterSettings& s)
 {
     s.code_set = layout_code_set(layout);
     s.whole_modules = layout_whole_modules(layout);
+    s.fnc1_after_variable = layout_fnc1_after_variable(layout);
 }
 
 }  // namespace
@@ -125,11 +126,11 @@ DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& labe
         code_1_element_string(form_value(form, "order"),
                               read_whole_number_field(form_value(form, "qty"), NumberField::qty),
                               form_value(form, "date"))
-            .symbol_data();
+            .symbol_data(settings[0].fnc1_after_variable);
     payloads[1] = encode(code1, settings[0], label.code_1_hri, "Kod 1", 1);
     const std::string code2 = code_2_element_string(form_value(form, "ean"), form_value(form, "batch"),
                                                     read_weight_field(form_value(form, "weight")))
-                                  .symbol_data();
+                                  .symbol_data(settings[1].fnc1_after_variable);
     payloads[2] = encode(code2, settings[1], label.code_2_hri, "Kod 2", 2);
     payloads[3] = encode(sscc_element_string(label.sscc_raw).symbol_data(), settings[2], label.sscc_hri, "SSCC", 3);
     return payloads;

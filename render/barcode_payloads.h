@@ -41,6 +41,7 @@ struct SymbolRasterSettings {
     int quiet_zone_modules = 10;
     Code128CodeSet code_set = Code128CodeSet::b;  // `barcode.code_set`, for every symbol
     bool whole_modules = false;                   // `barcode.whole_modules`, for every symbol
+    bool fnc1_after_variable = true;              // `barcode.fnc1_after_variable`, for every symbol
 };
 
 // `scale_n`, `bar_height_n` and `quiet_zone_modules_n` of the layout's `barcode`,

@@ -19,8 +19,9 @@ bool mentions(const std::vector<std::string>& warnings, const std::string& word)
     return false;
 }
 
-// kelvardin_a5 at the PDF target: boxes of 1493 x 293 px; Kod 1 and Kod 2 of 395
-// modules (quiet zones included) fill the width, the SSCC of 274 modules the height.
+// kelvardin_a5 at the PDF target: boxes of 1493 x 293 px; Kod 1 of 406 modules
+// (quiet zones and the FNC1 after (37) included) fills the width, the SSCC of 274
+// modules the height.
 TEST(Gs1SizeCheck, KelvardinFiguresAndTheSettingsThatFixThem)
 {
     const std::vector<Gs1SymbolSize> sizes =
@@ -28,11 +29,11 @@ TEST(Gs1SizeCheck, KelvardinFiguresAndTheSettingsThatFixThem)
     ASSERT_EQ(sizes.size(), 3u);
     EXPECT_EQ(sizes[0].symbol.name, "Kod 1");
     EXPECT_EQ(sizes[2].symbol.name, "SSCC");
-    EXPECT_NEAR(sizes[0].x_mm, 1493.0 / 395 * 25.4 / 300, 1e-9);
+    EXPECT_NEAR(sizes[0].x_mm, 1493.0 / 406 * 25.4 / 300, 1e-9);
     EXPECT_EQ(sizes[0].module_px_min, 3);
     EXPECT_EQ(sizes[0].module_px_max, 4);
-    EXPECT_NEAR(sizes[0].bar_height_mm, 185 * 25.4 / 300, 1e-9);
-    EXPECT_NEAR(sizes[0].quiet_left_mm, 4 * 1493.0 / 395 * 25.4 / 300, 1e-9);
+    EXPECT_NEAR(sizes[0].bar_height_mm, 180 * 25.4 / 300, 1e-9);
+    EXPECT_NEAR(sizes[0].quiet_left_mm, 4 * 1493.0 / 406 * 25.4 / 300, 1e-9);
     EXPECT_TRUE(mentions(sizes[0].warnings, "code_set „auto”"));
     EXPECT_TRUE(mentions(sizes[0].warnings, "bar_height_1"));
     EXPECT_TRUE(mentions(sizes[0].warnings, "target_height_1"));
@@ -54,12 +55,12 @@ TEST(Gs1SizeCheck, ShortestEncodingAndWholeModulesShowInTheFigures)
     layout["barcode"]["whole_modules"] = true;
     const std::vector<Gs1SymbolSize> sizes = gs1_symbol_sizes(print_context(layout), default_labels()[0]);
     ASSERT_EQ(sizes.size(), 3u);
-    // Kod 1: 266 + 8 modules; 1493 / 274 = 5.45 -> 5 px each.
-    EXPECT_EQ(sizes[0].symbol.modules, 274);
+    // Kod 1: 277 + 8 modules; 1493 / 285 = 5.24 -> 5 px each.
+    EXPECT_EQ(sizes[0].symbol.modules, 285);
     EXPECT_EQ(sizes[0].module_px_min, 5);
     EXPECT_EQ(sizes[0].module_px_max, 5);
     EXPECT_NEAR(sizes[0].x_mm, 5 * 25.4 / 300, 1e-9);
-    EXPECT_NEAR(sizes[0].quiet_left_mm, ((1493 - 1370) / 2 + 20) * 25.4 / 300, 1e-9);
+    EXPECT_NEAR(sizes[0].quiet_left_mm, ((1493 - 1425) / 2 + 20) * 25.4 / 300, 1e-9);
     EXPECT_FALSE(mentions(sizes[0].warnings, "code_set"));
     // SSCC: 156 + 8 modules, height-bound: 1.035 x 5 px -> 5 whole px.
     EXPECT_EQ(sizes[2].symbol.modules, 164);

@@ -14,8 +14,9 @@ test::CliResult check(const test::TempDataDir& data_dir, const QStringList& opti
                          {"XDG_RUNTIME_DIR=" + runtime_dir.path()});
 }
 
-// The printed kelvardin label at 300 dpi: Kod 1 and Kod 2 fill their 1493-pixel
-// boxes with 395 modules, the SSCC fills the 293-pixel height with 274.
+// The printed kelvardin label at 300 dpi: Kod 1 fills its 1493-pixel box with 406
+// modules (the FNC1 after (37) among them), Kod 2 with 395, the SSCC fills the
+// 293-pixel height with 274.
 TEST(CheckCommand, KelvardinFiguresAndWarnings)
 {
     const test::TempDataDir data_dir;
@@ -23,10 +24,10 @@ TEST(CheckCommand, KelvardinFiguresAndWarnings)
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "Kod 1: X 0,320 mm (3–4 px), 387 modułów, wysokość kresek 15,7 mm, strefy ciszy 1,3 i 1,3 mm\n"
-              "Uwaga: Kod 1: X-wymiar 0,320 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_1.\n"
-              "Uwaga: Kod 1: wysokość kresek 15,7 mm jest poniżej 31,75 mm; pomoże: bar_height_1, target_height_1.\n"
-              "Uwaga: Kod 1: strefa ciszy 1,3 mm jest poniżej 10X = 3,2 mm; pomoże: quiet_zone_modules_1.\n"
+              "Kod 1: X 0,311 mm (3–4 px), 398 modułów, wysokość kresek 15,2 mm, strefy ciszy 1,2 i 1,2 mm\n"
+              "Uwaga: Kod 1: X-wymiar 0,311 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_1.\n"
+              "Uwaga: Kod 1: wysokość kresek 15,2 mm jest poniżej 31,75 mm; pomoże: bar_height_1, target_height_1.\n"
+              "Uwaga: Kod 1: strefa ciszy 1,2 mm jest poniżej 10X = 3,1 mm; pomoże: quiet_zone_modules_1.\n"
               "Kod 2: X 0,320 mm (3–4 px), 387 modułów, wysokość kresek 15,7 mm, strefy ciszy 1,3 i 1,3 mm\n"
               "Uwaga: Kod 2: X-wymiar 0,320 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_2.\n"
               "Uwaga: Kod 2: wysokość kresek 15,7 mm jest poniżej 31,75 mm; pomoże: bar_height_2, target_height_2.\n"
@@ -43,7 +44,7 @@ TEST(CheckCommand, FieldsChangeTheSymbolsAndWrongCallsPrintTheUsage)
     const test::CliResult longer =
         check(data_dir, {"--recipient", "Molkerei Kelvardin eG", "--field", "order=BA2236104XYZ"});
     EXPECT_EQ(longer.exit_code, 0) << longer.err;
-    EXPECT_NE(longer.out.find("Kod 1: X 0,295 mm (3–4 px), 420 modułów"), std::string::npos) << longer.out;
+    EXPECT_NE(longer.out.find("Kod 1: X 0,288 mm (3–4 px), 431 modułów"), std::string::npos) << longer.out;
 
     const test::CliResult missing = check(data_dir, {});
     EXPECT_EQ(missing.exit_code, 2);

@@ -14,8 +14,8 @@ Decimal decimal(const char* text) { return *Decimal::parse(text); }
 TEST(ElementStrings, BuildTheSixStringsTheLabelsCarry)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {build_gs1_data_code1("BA2236104", 1360, "13.03.2026"), "400BA2236104ñ370000136011260313"},
-        {build_gs1_data_code1("  BA2236104 ", 0, "2026-3-1"), "400BA2236104ñ370000000011260301"},
+        {build_gs1_data_code1("BA2236104", 1360, "13.03.2026"), "400BA2236104ñ3700001360ñ11260313"},
+        {build_gs1_data_code1("  BA2236104 ", 0, "2026-3-1"), "400BA2236104ñ3700000000ñ11260301"},
         {build_gs1_data_code2("05901111222204", "06", decimal("527.5")), "02059011112222041006ñ3103527500"},
         {build_gs1_data_code2("5901111222204", " 06\t", decimal("0.0005")), "02059011112222041006ñ3103000001"},
         {build_gs1_data_code2("590111122220", "06", decimal("1")), "025901111222201006ñ3103001000"},
@@ -27,7 +27,7 @@ TEST(ElementStrings, BuildTheSixStringsTheLabelsCarry)
         {build_gs1_data_order_only("  BA2236104  "), "400BA2236104"},
         {build_gs1_data_sscc_batch("059011112222000011", " 2026 "), "00059011112222000011102026"},
         {build_gs1_data_sscc_batch("059011112222000011", ""), "0005901111222200001110"},
-        {build_gs1_data_code1("BAñ1", 1, "1.3.2026"), "400BAñ1ñ370000000111260301"},
+        {build_gs1_data_code1("BAñ1", 1, "1.3.2026"), "400BAñ1ñ3700000001ñ11260301"},
     };
     for (const auto& [built, expected] : cases) {
         SCOPED_TRACE(expected);

@@ -23,6 +23,8 @@ TEST(BarcodeOptions, ValuesAndDefaults)
     EXPECT_TRUE(layout_whole_modules(with_barcode(R"({"whole_modules": true})")));
     EXPECT_FALSE(layout_whole_modules(with_barcode(R"({"whole_modules": false})")));
     EXPECT_FALSE(layout_whole_modules(with_barcode("{}")));
+    EXPECT_TRUE(layout_fnc1_after_variable(with_barcode("{}")));
+    EXPECT_FALSE(layout_fnc1_after_variable(with_barcode(R"({"fnc1_after_variable": false})")));
 }
 
 TEST(BarcodeOptions, OtherValuesAreErrorsNamingTheKey)
@@ -39,6 +41,9 @@ TEST(BarcodeOptions, OtherValuesAreErrorsNamingTheKey)
     }
     EXPECT_NE(user_error_message([] { layout_whole_modules(with_barcode(R"({"whole_modules": "yes"})")); })
                   .find("„barcode.whole_modules” musi być true albo false, a jest „yes”"),
+              std::string::npos);
+    EXPECT_NE(user_error_message([] { layout_fnc1_after_variable(with_barcode(R"({"fnc1_after_variable": 0})")); })
+                  .find("„barcode.fnc1_after_variable” musi być true albo false, a jest liczba"),
               std::string::npos);
 }
 

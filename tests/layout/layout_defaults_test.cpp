@@ -40,7 +40,8 @@ TEST(LayoutDefaults, CompletingAnEmptyDocument)
               R"({"offset_x_1":0,"offset_y_1":0,"hri_offset_x_1":0,"hri_offset_y_1":0,"target_width_1":560,)"
               R"("target_height_1":110,"offset_x_2":0,"offset_y_2":0,"hri_offset_x_2":0,"hri_offset_y_2":0,)"
               R"("target_width_2":560,"target_height_2":110,"offset_x_3":0,"offset_y_3":0,"hri_offset_x_3":0,)"
-              R"("hri_offset_y_3":0,"target_width_3":560,"target_height_3":110,"code_set":"B","whole_modules":false})");
+              R"("hri_offset_y_3":0,"target_width_3":560,"target_height_3":110,"code_set":"B","whole_modules":false,)"
+              R"("fnc1_after_variable":true})");
     EXPECT_EQ(layout["texts"], german_profile_texts());
     EXPECT_EQ(keys_of(layout["section_visibility"]),
               std::vector<std::string>(EDITABLE_SECTION_KEYS.begin(), EDITABLE_SECTION_KEYS.end()));

@@ -51,6 +51,24 @@ TEST(DefaultPayloads, KodOneKodTwoAndSsccFromFormAndLabel)
     EXPECT_EQ(payloads.at(3).raw.size(), QSize(3 * modules(sscc, 4), 118));
 }
 
+// (37) has no predefined length, so GS1 parsers need an FNC1 after it; a layout
+// whose recipient expects the older symbol turns that off.
+TEST(DefaultPayloads, KodOneSeparatesTheQuantityUnlessTheLayoutKeepsTheOlderForm)
+{
+    Json layout = builtin_layout("kelvardin_a5");
+    FormValues form = default_form_values();
+    const std::vector<GeneratedLabel> labels = default_labels(form);
+    form["weight"] = "527,5";
+    expect_reads_back(_build_preview_barcode_payloads(labels[0], layout, form).at(1),
+                      "400BA2236104\xC3\xB1" "3700001360\xC3\xB1" "11260313");
+    layout["barcode"]["fnc1_after_variable"] = false;
+    const DefaultBarcodePayloads older = _build_preview_barcode_payloads(labels[0], layout, form);
+    expect_reads_back(older.at(1), "400BA2236104\xC3\xB1" "370000136011260313");
+    EXPECT_EQ(older.at(1).hri, labels[0].code_1_hri);
+    // Kod 2 ends with a fixed-length AI after its only variable one either way.
+    expect_reads_back(older.at(2), "0205901111222204" "10" "06\xC3\xB1" "3103" "527500");
+}
+
 TEST(DefaultPayloads, PrintEnlargesModuleWidthAndBarHeight)
 {
     const Json layout = builtin_layout("kelvardin_a5");

@@ -22,7 +22,7 @@ TEST_F(WindowTest, GeneratesTheDefaultBatchIntoStatusPanelAndPreview)
     EXPECT_EQ(find<QLabel>("validation_Kod 2")->text(), "(02)05901111222204(10)06(3103)527500");
     EXPECT_EQ(find<QLabel>("validation_SSCC")->text(), "(00)059011112222000011");
     const QString sizes = find<QLabel>("validation_gs1_sizes")->text();
-    EXPECT_TRUE(sizes.contains(QString::fromUtf8("Kod 1: X 0,320 mm (3–4 px), 387 modułów"))) << sizes.toStdString();
+    EXPECT_TRUE(sizes.contains(QString::fromUtf8("Kod 1: X 0,311 mm (3–4 px), 398 modułów"))) << sizes.toStdString();
     EXPECT_TRUE(sizes.contains(QString::fromUtf8("code_set „auto”"))) << sizes.toStdString();
     EXPECT_TRUE(window.context().preview->shows_something());
     EXPECT_TRUE(services_.boxes.empty());
