@@ -15,6 +15,7 @@
 #include "render/text_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -46,6 +47,24 @@ struct ElementInputs {
 std::string element_name(const std::string& role)
 {
     return "element „" + role.substr(role.find_first_of(":#") + 1) + "”";
+}
+
+// A symbol whose HRI line is cut or lost is a wrong label: it fails instead, as
+// the stacked symbols of the other modes do.
+void require_hri_on_label(const TextInk& ink, double left, int top, const PrintScale& ps, const std::string& role,
+                          const std::string& suffix, const std::string& font_key)
+{
+    if (!ink.any)
+        return;
+    const int x = static_cast<int>(std::floor(left));
+    const int missing = std::max({0 - (x + ink.left), x + ink.right - ps.width, 0 - (top + ink.top),
+                                  top + ink.bottom - ps.height});
+    if (missing <= 0)
+        return;
+    throw UserError("Linia HRI kodu kreskowego (" + element_name(role) + ") nie mieści się na etykiecie (brakuje " +
+                    std::to_string(missing) + " pikseli). Przesuń lub zmniejsz w układzie „x”, „y”, „w”, „h”, " +
+                    "„hri_offset_x” lub „hri_offset_y” elementu, „barcode.hri_gap" + suffix + "” albo czcionkę „fonts." +
+                    font_key + "”.");
 }
 
 std::string element_role(const Json& element, std::size_t position)
@@ -279,8 +298,9 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     const PrintFont font =
         layout_font_or_default(in.layout, font_key, in.ps.scale * PRINT_HRI_FONT_MULTIPLIER);
     const QString hri = QString::fromStdString(payload->hri);
-    append_text(items, hri_x - text_width(font, hri) / 2.0, hri_y, hri, layout_color(in.layout, "text_dark"), font,
-                role + ".hri");
+    const double hri_left = hri_x - text_width(font, hri) / 2.0;
+    require_hri_on_label(measure_text_line(font, hri).ink, hri_left, hri_y, in.ps, role, suffix, font_key);
+    append_text(items, hri_left, hri_y, hri, layout_color(in.layout, "text_dark"), font, role + ".hri");
 }
 
 }  // namespace

@@ -374,7 +374,8 @@ TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
 {
     select("ruvo");
     // ruvo's layout with only its (00)+(10) symbol, near the top left where its
-    // turned box fits the label, printed by name without a recipient.
+    // turned box and the HRI line centred under it fit the label (further in when
+    // the box stands upright), printed by name without a recipient.
     Json layout = state.layouts[state.active_template_name];
     ASSERT_EQ(layout["mode"], "elements");
     Json kept = Json::array();
@@ -382,7 +383,6 @@ TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
         if (element.value("type", "") == "barcode" && element.value("barcode_profile", "") == "ruvo_sscc_batch")
             kept.push_back(element);
     ASSERT_EQ(kept.size(), 1u);
-    kept[0]["x"] = 20;
     kept[0]["y"] = 20;
     layout["elements"] = kept;
     state.recipient_selection.reset();
@@ -390,6 +390,7 @@ TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
     for (const int rotation : {90, 180, 270, -90}) {
         SCOPED_TRACE(rotation);
         layout["elements"][0]["rotation"] = rotation;
+        layout["elements"][0]["x"] = rotation % 180 == 0 ? 20 : 200;
         state.layouts["turned"] = layout;
         state.last_generated_labels.clear();
         SystemPdfRequest request;

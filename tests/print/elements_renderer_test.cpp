@@ -2,6 +2,7 @@
 // its fallbacks on the draw items, and read-back of the ruvo symbols.
 
 #include "core/user_error.h"
+#include "core/user_error_message.h"
 #include "render/print/label_drawing.h"
 #include "render/print/label_renderer.h"
 #include "render/render_test_support.h"
@@ -203,6 +204,37 @@ TEST(ElementsRenderer, ImageElementWithAndWithoutTheLogo)
     EXPECT_EQ(with.find("element:other")->kind, DrawKind::rectangle);
 }
 
+// A symbol whose HRI line would be cut by the label's edge is a wrong label: it
+// fails with the keys that move it back, as the stacked symbols of the other modes do.
+TEST(ElementsRenderer, BarcodeElementWhoseHriLineLeavesTheLabelFails)
+{
+    const struct {
+        const char* name;
+        Json element;
+        const char* message;
+    } cases[] = {
+        {"below the bottom edge",
+         {{"id", "low"}, {"type", "barcode"}, {"barcode_index", 2}, {"x", 20}, {"y", 712}},
+         "Linia HRI kodu kreskowego (element „low”) nie mieści się na etykiecie (brakuje "},
+        // The HRI of a turned symbol is centred under its narrow box, so near the
+        // left edge it reaches past it.
+        {"past the left edge",
+         {{"id", "turned"}, {"type", "barcode"}, {"barcode_index", 3}, {"w", 400}, {"h", 100}, {"rotation", 90}},
+         "Linia HRI kodu kreskowego (element „turned”) nie mieści się na etykiecie (brakuje 115 pikseli). Przesuń "
+         "lub zmniejsz w układzie „x”, „y”, „w”, „h”, „hri_offset_x” lub „hri_offset_y” elementu, "
+         "„barcode.hri_gap_3” albo czcionkę „fonts.barcode_hri_3”."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json layout = elements_layout(Json::array({c.element}));
+        const std::string message = test::user_error_message([&layout] { draw(layout); });
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+    // Moved up by one step, the low symbol's line fits.
+    Json fits = Json::array({{{"id", "low"}, {"type", "barcode"}, {"barcode_index", 2}, {"x", 20}, {"y", 690}}});
+    EXPECT_NE(draw(elements_layout(fits)).find("element:low.hri"), nullptr);
+}
+
 TEST(ElementsRenderer, BarcodeElementPayloadRules)
 {
     const Json elements = Json::array({
@@ -211,7 +243,8 @@ TEST(ElementsRenderer, BarcodeElementPayloadRules)
         {{"id", "five"}, {"type", "barcode"}, {"barcode_index", 5}},
         {{"id", "five_order"}, {"type", "barcode"}, {"barcode_index", 5}, {"barcode_profile", "ruvo_order"}},
         {{"id", "flat"}, {"type", "barcode"}, {"barcode_index", 1}, {"w", 0}},
-        {{"id", "turned"}, {"type", "barcode"}, {"barcode_index", 3}, {"w", 400}, {"h", 100}, {"rotation", 90}},
+        {{"id", "turned"}, {"type", "barcode"}, {"barcode_index", 3}, {"x", 200}, {"w", 400}, {"h", 100},
+         {"rotation", 90}},
     });
     const LabelDrawing outside = draw(elements_layout(elements));
     const DrawItem* kod2 = outside.find("element:kod2");
@@ -232,7 +265,7 @@ TEST(ElementsRenderer, BarcodeElementPayloadRules)
     EXPECT_EQ(turned->image.size(), QSize(S(100), S(400)));
     const DrawItem* turned_hri = outside.find("element:turned.hri");
     EXPECT_DOUBLE_EQ(turned_hri->at.x() + text_width(turned_hri->font, turned_hri->text) / 2.0,
-                     58 + S(100) / 2.0);
+                     58 + S(200) + S(100) / 2.0);
     EXPECT_EQ(turned_hri->at.y(), 48 + S(400) + S(10));
 
     const LabelDrawing inside = draw(elements_layout(elements, render_test::ruvo_context()), render_test::ruvo_context());
