@@ -21,6 +21,11 @@ void remove_stale_part_files(const QString& target_path)
         if (name.mid(prefix.size(), name.size() - prefix.size() - 5).contains('.'))
             continue;
         const QString part = folder.filePath(name);
+        // A run takes its lock before it creates its part file and drops it only
+        // after removing that file, so a part file without a lock file was written
+        // by another program and stays.
+        if (!QFileInfo::exists(part_file_lock_path(part)))
+            continue;
         QLockFile lock(part_file_lock_path(part));
         // Only a dead owner makes a lock stale: a long run must keep its part file.
         lock.setStaleLockTime(0);

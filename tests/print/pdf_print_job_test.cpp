@@ -382,13 +382,14 @@ void write_lock_of_a_dead_run(const QString& lock_path)
 
 TEST_F(PrintJobTest, PartFilesOfKilledRunsAreRemovedOthersStay)
 {
-    const QString killed_without_lock = target + ".k1.part";
+    // Named as a run names its part file, but with no lock file: another program's.
+    const QString without_lock = target + ".k1.part";
     const QString killed_with_stale_lock = target + ".k2.part";
     const QString running = target + ".r1.part";
     const QString other_target = dir.file("other.pdf.k3.part");
     // A store in the same folder whose name starts with the PDF's, mid-write.
     const QString store_part = dir.file("gs1_labels_print.pdf.json.s1.part");
-    for (const QString& part : {killed_without_lock, killed_with_stale_lock, running, other_target, store_part})
+    for (const QString& part : {without_lock, killed_with_stale_lock, running, other_target, store_part})
         test::write_file_bytes(part, "%PDF-1.4\nhalf a file");
     write_lock_of_a_dead_run(killed_with_stale_lock + ".lock");
     QLockFile running_lock(running + ".lock");  // a run in progress, here in this process
@@ -396,7 +397,7 @@ TEST_F(PrintJobTest, PartFilesOfKilledRunsAreRemovedOthersStay)
 
     write_print_pdf(numbered_labels(1), small_label, target);
     EXPECT_EQ(files_in(dir.path()),
-              (QStringList{"gs1_labels_print.pdf", "gs1_labels_print.pdf.json.s1.part",
+              (QStringList{"gs1_labels_print.pdf", "gs1_labels_print.pdf.json.s1.part", "gs1_labels_print.pdf.k1.part",
                            "gs1_labels_print.pdf.r1.part", "gs1_labels_print.pdf.r1.part.lock", "other.pdf.k3.part"}));
 }
 
