@@ -1,7 +1,7 @@
 #include "render/print/pdf_page_encoder.h"
 
-#include "render/print/deflate_block_writer.h"
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_block_writer.h"
+#include "deflate/deflate_token_reader.h"
 #include "render/print/pdf_run_length.h"
 
 #include <libdeflate.h>

@@ -10,8 +10,8 @@
 // only where it is known to be the static page's: taken from the same static
 // layer, equal pixel for pixel, or coded to the same bytes.
 
-#include "render/print/deflate_tokens.h"
-#include "render/print/page_token_splice.h"
+#include "deflate/deflate_tokens.h"
+#include "deflate/page_token_splice.h"
 #include "render/print/pdf_page_colours.h"
 #include "render/print/print_pages.h"
 

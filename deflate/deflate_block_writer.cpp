@@ -1,8 +1,8 @@
-#include "render/print/deflate_block_writer.h"
+#include "deflate/deflate_block_writer.h"
 
-#include "render/print/deflate_code_lengths.h"
+#include "deflate/deflate_code_lengths.h"
 
-#include "render/print/deflate_format.h"
+#include "deflate/deflate_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 
-#include "render/print/deflate_format.h"
+#include "deflate/deflate_format.h"
 
 #include <algorithm>
 #include <array>

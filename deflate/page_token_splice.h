@@ -5,7 +5,7 @@
 // it changed length); only the rest of the page is matched afresh. The page is
 // then one stream coded as a whole, as good as the static page's own.
 
-#include "render/print/deflate_tokens.h"
+#include "deflate/deflate_tokens.h"
 
 #include <cstddef>
 #include <cstdint>
