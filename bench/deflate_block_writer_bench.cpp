@@ -2,7 +2,7 @@
 // counts a printed page has (50 000 to 150 000).
 // Run with: taskset -c 13 build/bench/deflate_block_writer_bench
 
-#include "render/print/deflate_block_writer.h"
+#include "deflate/deflate_block_writer.h"
 
 #include <benchmark/benchmark.h>
 

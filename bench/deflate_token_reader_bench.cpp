@@ -7,7 +7,7 @@
 #include "app/pdf_system_print.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 #include "render/print/pdf_page_encoder.h"
 #include "render/print/print_pages.h"
 #include "storage/data_dir.h"

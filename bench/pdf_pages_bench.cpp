@@ -1,6 +1,9 @@
 // Pages per second, kilobytes per page and peak memory of the PDF pipeline for
 // kelvardin_a5 and ruvo batches, beside the naive way (QPdfWriter with lossless images,
-// one composed page after the other) so that the ratio shows in one run.
+// one composed page after the other) so that the ratio shows in one run, and
+// beside the pipeline compressing every page whole at libdeflate's level 6
+// (rows shared with the static page still copied), which tells what reusing
+// the static page's matches buys.
 //
 // Each measurement runs in a child process of its own, so that its peak memory
 // (VmHWM) is its own and not the high-water mark of an earlier, larger run.
@@ -96,9 +99,13 @@ int measure(const std::string& way, int labels_count, const std::string& logo_ki
 
     QElapsedTimer timer;
     timer.start();
-    if (way == "pipeline") {
+    if (way == "pipeline" || way == "whole_pages_6") {
         SystemPdfRequest request;
         request.output_path = path;
+        if (way == "whole_pages_6") {
+            request.job.compression_level = 6;
+            request.job.reuse_static_matches = false;
+        }
         _print_labels_system_pdf(state, logo, request);
     } else {
         const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
@@ -146,19 +153,24 @@ void run_child(benchmark::State& state, const char* way, const char* logo_kind)
         state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
         state.counters["before_MB"] = static_cast<double>(start_kb) / 1024.0;
     }
-    state.counters["workers"] = std::string(way) == "pipeline" ? QThread::idealThreadCount() : 1;
+    state.counters["workers"] = std::string(way) == "naive" ? 1 : QThread::idealThreadCount();
 }
 
 void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", "plain"); }
 void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", "logo"); }
 void BM_pipeline_shipped_logo(benchmark::State& state) { run_child(state, "pipeline", "shipped"); }
 void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", "plain"); }
+void BM_whole_pages_level6(benchmark::State& state) { run_child(state, "whole_pages_6", "plain"); }
+void BM_whole_pages_level6_shipped_logo(benchmark::State& state) { run_child(state, "whole_pages_6", "shipped"); }
 
 // Arguments: labels, recipient (0 kelvardin_a5, 1 ruvo).
 BENCHMARK(BM_pipeline)->ArgsProduct({{10, 100, 200, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pipeline_with_logo)->Args({100, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The pages the program really prints: with the logo it ships beside itself.
 BENCHMARK(BM_pipeline_shipped_logo)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Every page compressed whole at level 6, against BM_pipeline and BM_pipeline_shipped_logo.
+BENCHMARK(BM_whole_pages_level6)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_whole_pages_level6_shipped_logo)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The naive way takes about a quarter of a second per page: 1000 pages are left out.
 BENCHMARK(BM_naive_qpdfwriter)->ArgsProduct({{10, 100, 200}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

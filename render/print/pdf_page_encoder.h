@@ -10,13 +10,11 @@
 // only where it is known to be the static page's: taken from the same static
 // layer, equal pixel for pixel, or coded to the same bytes.
 
-#include "render/print/deflate_tokens.h"
-#include "render/print/page_token_splice.h"
+#include "deflate/page_deflate.h"
 #include "render/print/pdf_page_colours.h"
 #include "render/print/print_pages.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +39,12 @@ struct PdfPageRunLength {
     std::vector<std::size_t> row_starts;      // PRINT_PAGE_HEIGHT + 1 entries; the last is where the end marker is
 };
 
+// How the static page's matches are found: by the slowest, smallest
+// compression (worth it when many pages reuse them), at the level pages are
+// compressed at, or not at all, so that every page is compressed whole (the
+// benchmark's plain way, to tell what reusing them buys).
+enum class PdfStaticMatching { thorough, usual, none };
+
 // The batch's static page, shared read-only by the workers.
 class PdfBatchReference {
 public:
@@ -53,11 +57,12 @@ public:
     // `thorough`: the static page is matched by the slowest, smallest
     // compression, worth it when many pages reuse its matches.
     explicit PdfBatchReference(const PrintPage& first_page, bool thorough = true);
+    PdfBatchReference(const PrintPage& first_page, PdfStaticMatching matching);
 
     const PdfPageColours& colours() const { return colours_; }
     const PdfPageRunLength& run_length() const { return run_length_; }
-    // The static page's code as matched once for the batch.
-    const DeflateTokens& tokens() const { return tokens_; }
+    // The static page's code as matched once for the batch; none when not matched.
+    const std::optional<StaticPageMatches>& matches() const { return matches_; }
 
     // Whether `page` can be compared row by row with this one (same label size and format).
     bool comparable(const PrintPage& page) const;
@@ -69,7 +74,7 @@ private:
     std::vector<char> band_rows_;   // per label row: 1 where the first page showed its own band, not page_
     PdfPageColours colours_;
     PdfPageRunLength run_length_;   // of the first page itself
-    DeflateTokens tokens_;          // of run_length_'s code
+    std::optional<StaticPageMatches> matches_;  // of run_length_'s code
 };
 
 // One per thread: holds the compressors and buffers it reuses from page to page.
@@ -89,15 +94,12 @@ public:
 
 private:
     PdfEncodedPage deflate_whole(const PdfPageColours& colours);
-    // The zlib stream of tokens_, or none when it would not decode to the page's code.
-    std::optional<std::vector<std::uint8_t>> write_checked_stream();
 
     int compression_level_;
     libdeflate_compressor* compressor_ = nullptr;
-    GapMatcher gap_matcher_;
-    DeflateTokens tokens_;
+    SplicedPageWriter spliced_writer_;
     std::vector<std::uint8_t> row_;
-    DeflateTokens read_back_;
+    std::vector<char> shared_;
     PdfPageRunLength run_length_;
 };
 

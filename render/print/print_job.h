@@ -38,6 +38,10 @@ struct PrintJobOptions {
     // is matched the slow, smallest way; below it the time shows and the bytes
     // saved do not.
     std::size_t thorough_matching_from_pages = 100;
+    // False: every page is compressed whole at `compression_level`, its rows
+    // shared with the static page still copied from that page's code; the
+    // benchmark measures what reusing the static page's matches buys against it.
+    bool reuse_static_matches = true;
 };
 
 // Writes one page per label, in order, to `target_path`. `render_label` is called

@@ -174,6 +174,37 @@ TEST(PdfPageBands, ThoroughlyMatchedPagesStillGiveEachPageItsPixels)
     EXPECT_TRUE(same_pixels(QImage(dir.file("extracted-000.png")), compose_print_page(render(labels[3]))));
 }
 
+// The benchmark's plain way: no matches reused, every page compressed whole
+// at level 6 from its code with the shared rows copied. Each page is then
+// exactly that code compressed on its own at that level.
+TEST(PdfPageBands, PagesCompressedWholeStillGiveEachPageItsPixels)
+{
+    test::TempDataDir dir;
+    const QString target = dir.file("out.pdf");
+    const auto render = [](const GeneratedLabel& label) {
+        return banded_label(1594, 2240, static_cast<int>(label.pallet_no), Palette::FewColours, 1500);
+    };
+    const std::vector<GeneratedLabel> labels = numbered_labels(4);
+    PrintJobOptions options;
+    options.worker_count = 2;
+    options.compression_level = 6;
+    options.reuse_static_matches = false;
+    write_print_pdf(labels, render, target, options);
+
+    const PdfTestFile file(test::read_file_bytes(target));
+    ASSERT_EQ(file.pages().size(), labels.size());
+    PdfPageEncoder level6(6);
+    const PdfBatchReference reference(PrintPage(render(labels[0])), false);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const PrintPage page(render(labels[static_cast<std::size_t>(i)]));
+        EXPECT_TRUE(same_pixels(file.page_image(i), compose_print_page(page.label())));
+        const std::vector<std::uint8_t> alone = level6.encode(page, reference.colours()).data;
+        EXPECT_EQ(file.stream(file.image_of_page(file.pages().at(static_cast<std::size_t>(i)))),
+                  std::string(alone.begin(), alone.end()));
+    }
+}
+
 TEST(PdfPageBands, ABatchWhoseEveryRowChangesStillGivesEachPageItsPixels)
 {
     test::TempDataDir dir;

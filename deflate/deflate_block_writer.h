@@ -2,7 +2,7 @@
 // Writes LZ77 tokens out as a raw deflate stream, each block with the codes
 // that suit it best.
 
-#include "render/print/deflate_tokens.h"
+#include "deflate/deflate_tokens.h"
 
 #include <cstdint>
 #include <span>

@@ -5,7 +5,8 @@
 // it changed length); only the rest of the page is matched afresh. The page is
 // then one stream coded as a whole, as good as the static page's own.
 
-#include "render/print/deflate_tokens.h"
+#include "deflate/deflate_tokens.h"
+#include "deflate/page_deflate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace zelvor {
-
-// A page's run-length code: all rows, then the end marker.
-struct PageCode {
-    std::span<const std::uint8_t> code;
-    std::span<const std::size_t> row_starts;  // one entry per row, then where the end marker is
-};
 
 // Matches stretches of a page that no static token covers. One per thread.
 class GapMatcher {

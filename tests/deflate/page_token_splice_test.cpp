@@ -2,9 +2,9 @@
 // shrank, the tokens stand for exactly the page's code, and written out they
 // are about as small as the page compressed whole.
 
-#include "render/print/deflate_block_writer.h"
-#include "render/print/deflate_token_reader.h"
-#include "render/print/page_token_splice.h"
+#include "deflate/deflate_block_writer.h"
+#include "deflate/deflate_token_reader.h"
+#include "deflate/page_token_splice.h"
 
 #include <gtest/gtest.h>
 

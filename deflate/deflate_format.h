@@ -3,6 +3,7 @@
 // block writer: how lengths and distances map to codes and extra bits.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zelvor::deflate_format {
@@ -26,6 +27,16 @@ inline constexpr std::array<std::uint16_t, DISTANCE_SYMBOLS> DISTANCE_BASE = {
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 inline constexpr std::array<std::uint8_t, DISTANCE_SYMBOLS> DISTANCE_EXTRA = {
     0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The fixed code's lengths (block type 1): literal/length symbols 0-143 take
+// 8 bits, 144-255 9, 256-279 7 and 280-287 8; every distance symbol 5.
+inline constexpr std::array<std::uint8_t, FIXED_LITLEN_SYMBOLS> FIXED_LITLEN_LENGTHS = [] {
+    std::array<std::uint8_t, FIXED_LITLEN_SYMBOLS> lengths{};
+    for (int s = 0; s < FIXED_LITLEN_SYMBOLS; ++s)
+        lengths[static_cast<std::size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    return lengths;
+}();
+inline constexpr std::uint8_t FIXED_DISTANCE_LENGTH = 5;
+
 // The order in which a dynamic block lists its code-length code's lengths.
 inline constexpr std::array<std::uint8_t, CODE_LENGTH_SYMBOLS> CODE_LENGTH_ORDER = {16, 17, 18, 0, 8,  7, 9,
                                                                                     6,  10, 5,  11, 4, 12, 3,

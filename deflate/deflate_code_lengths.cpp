@@ -1,4 +1,4 @@
-#include "render/print/deflate_code_lengths.h"
+#include "deflate/deflate_code_lengths.h"
 
 #include <algorithm>
 #include <numeric>

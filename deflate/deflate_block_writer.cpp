@@ -1,8 +1,8 @@
-#include "render/print/deflate_block_writer.h"
+#include "deflate/deflate_block_writer.h"
 
-#include "render/print/deflate_code_lengths.h"
+#include "deflate/deflate_code_lengths.h"
 
-#include "render/print/deflate_format.h"
+#include "deflate/deflate_format.h"
 
 #include <algorithm>
 #include <array>
@@ -130,9 +130,8 @@ const BlockCode& fixed_code()
 {
     static const BlockCode code = [] {
         BlockCode fixed;
-        for (int symbol = 0; symbol < FIXED_LITLEN_SYMBOLS; ++symbol)
-            fixed.litlen_lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
-        fixed.distance_lengths.fill(5);
+        fixed.litlen_lengths = FIXED_LITLEN_LENGTHS;
+        fixed.distance_lengths.fill(FIXED_DISTANCE_LENGTH);
         assign_canonical(fixed.litlen_lengths, fixed.litlen_bits);
         assign_canonical(fixed.distance_lengths, fixed.distance_bits);
         return fixed;

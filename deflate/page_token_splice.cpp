@@ -1,6 +1,6 @@
-#include "render/print/page_token_splice.h"
+#include "deflate/page_token_splice.h"
 
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 
-#include "render/print/deflate_format.h"
+#include "deflate/deflate_format.h"
 
 #include <algorithm>
 #include <array>
@@ -183,12 +183,10 @@ const FixedTables& fixed_tables()
 {
     static const FixedTables tables = [] {
         FixedTables t;
-        std::array<std::uint8_t, FIXED_LITLEN_SYMBOLS> litlen{};
-        for (int s = 0; s < FIXED_LITLEN_SYMBOLS; ++s)
-            litlen[static_cast<std::size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
         std::array<std::uint8_t, FIXED_DISTANCE_SYMBOLS> distance{};
-        distance.fill(5);
-        build_table(t.litlen, litlen.data(), FIXED_LITLEN_SYMBOLS, LITLEN_TABLE_BITS, false, LITLEN_MEANINGS.data());
+        distance.fill(FIXED_DISTANCE_LENGTH);
+        build_table(t.litlen, FIXED_LITLEN_LENGTHS.data(), FIXED_LITLEN_SYMBOLS, LITLEN_TABLE_BITS, false,
+                    LITLEN_MEANINGS.data());
         build_table(t.distance, distance.data(), FIXED_DISTANCE_SYMBOLS, DISTANCE_TABLE_BITS, false,
                     DISTANCE_MEANINGS.data());
         return t;

@@ -1,5 +1,5 @@
-#include "render/print/deflate_block_writer.h"
-#include "render/print/deflate_code_lengths.h"
+#include "deflate/deflate_block_writer.h"
+#include "deflate/deflate_code_lengths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // several settings replay to their data, a preset history is honoured to the
 // byte, and broken or hand-made streams are held to what zlib's inflate accepts.
 
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 
 #include <gtest/gtest.h>
 

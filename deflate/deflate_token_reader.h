@@ -2,7 +2,7 @@
 // Reads a raw deflate stream back into its LZ77 tokens without producing its
 // bytes, so that matches another compressor found can be reused.
 
-#include "render/print/deflate_tokens.h"
+#include "deflate/deflate_tokens.h"
 
 #include <cstddef>
 #include <cstdint>
