@@ -1,0 +1,50 @@
+#pragma once
+// What the fuzz targets share: Qt started once (offscreen, for fonts and
+// painting), a scratch folder, and the profile-like document that the label
+// targets read (a recipient, its layout, and form values over the defaults).
+
+#include "core/form_values.h"
+#include "storage/json.h"
+#include "storage/template_names.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zelvor::fuzz {
+
+// Starts the offscreen QGuiApplication once; call from LLVMFuzzerInitialize.
+void start_qt();
+
+// A folder of this process that lasts until it ends.
+QString scratch_dir();
+
+// The company logo of the repository's assets, as both programs load it (149 x 149).
+QImage company_logo();
+
+// Replaces the file with exactly these bytes.
+void write_file(const QString& path, std::string_view bytes);
+
+inline std::string_view as_text(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// {"recipient": {...}, "layout_name": "...", "layout": {...}, "form": {"pallets": "2", ...}}:
+// a profile file, with form values (texts) over the default form.
+struct LabelJob {
+    std::optional<Json> recipient;
+    Json layout;  // completed with defaults, as the print and preview contexts hold it
+    FormValues form;
+    RuvoContext ruvo;
+};
+
+// Null for bytes that aren't such a document (not JSON, no layout object);
+// UserError when its layout can't be completed, as the program would report.
+std::optional<LabelJob> read_label_job(std::string_view text);
+
+}  // namespace zelvor::fuzz

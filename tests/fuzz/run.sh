@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of build-fuzz/ on its seeds (tests/fuzz/seeds/TARGET)
+# and then fuzzes it for SECONDS (5 unless given); fails when a target finds
+# a crash, a timeout or runaway memory. New inputs go to
+# build-fuzz/fuzz-corpus/TARGET (kept between runs), findings to
+# build-fuzz/fuzz-findings/. Usage: tests/fuzz/run.sh [SECONDS [TARGET...]]
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+seconds="${1:-5}"
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_stores fuzz_print_label fuzz_preview fuzz_gs1_code128 fuzz_image_files
+           fuzz_pdf_page_encoder fuzz_symbol_read_back fuzz_deflate_token_reader)
+fi
+export QT_QPA_PLATFORM=offscreen
+# Qt keeps a few allocations until exit on purpose.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+findings=build-fuzz/fuzz-findings
+mkdir -p "$findings"
+status=0
+for target in "${targets[@]}"; do
+  corpus="build-fuzz/fuzz-corpus/$target"
+  mkdir -p "$corpus"
+  echo "== Fuzz: $target (${seconds} s)"
+  # A label may take seconds under the sanitizers; memory as a batch's run has it.
+  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
+       -max_len=32768 -print_final_stats=0 -artifact_prefix="$findings/$target-" \
+       "$corpus" "tests/fuzz/seeds/$target" 2>"build-fuzz/fuzz-$target.log"; then
+    tail -n 40 "build-fuzz/fuzz-$target.log"
+    status=1
+  else
+    grep -E 'INITED|^Done ' "build-fuzz/fuzz-$target.log" | tail -n 2
+  fi
+done
+exit $status
