@@ -4,7 +4,7 @@
 // history before them and nothing after), and its tokens, played out over the
 // history, must give inflate's bytes.
 
-#include "render/print/deflate_token_reader.h"
+#include "deflate/deflate_token_reader.h"
 
 #include <zlib.h>
 
