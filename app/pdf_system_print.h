@@ -16,13 +16,6 @@
 
 namespace zelvor {
 
-// No labels even after generating on demand: the window shows this as a
-// warning titled "Uwaga", not as an error.
-class NoLabelsToPrint : public UserError {
-public:
-    NoLabelsToPrint() : UserError("Najpierw wygeneruj etykiety.") {}
-};
-
 struct SystemPdfRequest {
     QString output_path;  // empty: default_print_pdf_path()
     PrintJobOptions job;
