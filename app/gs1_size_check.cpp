@@ -1,6 +1,6 @@
 #include "app/gs1_size_check.h"
 
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "render/print/label_drawing.h"
 #include "render/print/label_renderer.h"
 #include "render/print/print_pages.h"

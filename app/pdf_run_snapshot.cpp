@@ -2,7 +2,7 @@
 
 #include "app/allocator_policy.h"
 #include "app/batch_generation.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "render/print/read_back_label_renderer.h"
 
 #include <QDir>

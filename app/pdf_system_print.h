@@ -3,7 +3,7 @@
 // PDF of the current labels in the temporary directory (or where asked).
 
 #include "app/batch_generation.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "render/print/print_job.h"
 #include "render/print/print_label_renderer.h"
 #include "render/print/read_back_label_renderer.h"
@@ -15,13 +15,6 @@
 #include <functional>
 
 namespace zelvor {
-
-// No labels even after generating on demand: the window shows this as a
-// warning titled "Uwaga", not as an error.
-class NoLabelsToPrint : public UserError {
-public:
-    NoLabelsToPrint() : UserError("Najpierw wygeneruj etykiety.") {}
-};
 
 struct SystemPdfRequest {
     QString output_path;  // empty: default_print_pdf_path()

@@ -5,7 +5,7 @@
 // (VmHWM) is its own. Run on two cores with: taskset -c 0,1 build/bench/many_elements_bench [count]
 
 #include "app/batch_generation.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "app/startup.h"
 #include "catalog/default_layouts.h"
 #include "layout/layout_defaults.h"

@@ -7,7 +7,7 @@
 #include "core/user_error.h"
 #include "render/company_logo.h"
 #include "render/print/label_renderer.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "render/print/print_pages.h"
 
 #include <optional>

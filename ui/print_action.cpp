@@ -46,7 +46,7 @@ bool PrintAction::labels_on_demand()
         generate(context_);
     if (!context_.state.app.last_generated_labels.empty())
         return true;
-    context_.services.show_warning(context_.window, "Uwaga", "Najpierw wygeneruj etykiety.");
+    context_.services.show_warning(context_.window, "Uwaga", NO_LABELS_MESSAGE);
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
-#include "render/print/label_renderer.h"
 #include "render/raster_bounds.h"
 #include "render/text_drawing.h"
 

@@ -9,7 +9,6 @@
 #include "render/image_file.h"
 #include "render/layout_images.h"
 #include "render/print/label_head.h"
-#include "render/print/label_renderer.h"
 #include "render/quarter_turns.h"
 #include "render/raster_bounds.h"
 #include "render/text_drawing.h"

@@ -8,11 +8,6 @@
 
 namespace zelvor {
 
-inline constexpr double PRINT_BARCODE_SCALE_MULTIPLIER = 1.8;
-inline constexpr double PRINT_BARCODE_HEIGHT_MULTIPLIER = 2.4;
-inline constexpr double PRINT_BARCODE_GAP_MULTIPLIER = 1.8;
-inline constexpr double PRINT_HRI_FONT_MULTIPLIER = 1.2;
-
 // Dispatches by mode, draws the free texts on top; Format_RGB888, white background.
 // Thread-safe: reads only the context. UserError for a layout or form it can't draw.
 QImage _render_single_label_for_print(const PrintContext& context, const GeneratedLabel& label,

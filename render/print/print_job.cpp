@@ -176,7 +176,7 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
                      const QString& target_path, const PrintJobOptions& options)
 {
     if (labels.empty())
-        throw UserError("Najpierw wygeneruj etykiety.");
+        throw NoLabelsToPrint();
     const int total = static_cast<int>(labels.size());
     const int worker_count = print_job_worker_count(options.worker_count, total);
 

@@ -21,6 +21,14 @@ inline constexpr const char* PRINT_PDF_FILE_NAME = "gs1_labels_print.pdf";
 // The system temporary directory's "gs1_labels_print.pdf".
 QString default_print_pdf_path();
 
+// No labels to print, even after generating on demand: the window shows this
+// as a warning titled "Uwaga", not as an error.
+inline constexpr const char* NO_LABELS_MESSAGE = "Najpierw wygeneruj etykiety.";
+class NoLabelsToPrint : public UserError {
+public:
+    NoLabelsToPrint() : UserError(NO_LABELS_MESSAGE) {}
+};
+
 // The run was cancelled; nothing was replaced.
 class PrintJobCancelled : public UserError {
 public:

@@ -15,6 +15,13 @@
 
 namespace zelvor {
 
+// The factors print applies to the layout's module widths (`scale_n`), bar
+// heights (`bar_height_n`), gaps after symbols (`gap_after_n`) and HRI font sizes.
+inline constexpr double PRINT_BARCODE_SCALE_MULTIPLIER = 1.8;
+inline constexpr double PRINT_BARCODE_HEIGHT_MULTIPLIER = 2.4;
+inline constexpr double PRINT_BARCODE_GAP_MULTIPLIER = 1.8;
+inline constexpr double PRINT_HRI_FONT_MULTIPLIER = 1.2;
+
 // scale = the smaller of target width / page_w and target height / page_h;
 // the label image is int(page_w * scale) x int(page_h * scale); a layout length
 // v is S(v) = int(v * scale) pixels, truncated toward zero.

@@ -3,7 +3,7 @@
 // and the symbols on them read back as the labels' data.
 
 #include "app/pdf_system_print.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "app/startup.h"
 #include "core/gs1_element_strings.h"
 #include "print/pdf_test_reader.h"

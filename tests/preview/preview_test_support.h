@@ -7,6 +7,7 @@
 #include "layout/layout_defaults.h"
 #include "render/preview/preview_pages.h"
 #include "render/preview/preview_source.h"
+#include "support/application_environment.h"
 #include "support/builtin_fixtures.h"
 #include "support/test_support.h"
 
@@ -20,23 +21,7 @@
 namespace zelvor::preview_test {
 
 // The canvas is a widget: a widget application, made before the first test.
-inline void ensure_widget_app()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "preview_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class WidgetAppEnvironment : public testing::Environment {
-public:
-    void SetUp() override { ensure_widget_app(); }
-};
-
-inline const bool widget_app_environment_added = (testing::AddGlobalTestEnvironment(new WidgetAppEnvironment), true);
+inline const bool widget_app_environment_added = test::add_application_environment<QApplication>("preview_tests");
 
 using test::builtin_layout;
 using test::default_labels;
@@ -62,13 +47,8 @@ inline PreviewSource preview_source(Json layout, std::optional<Json> recipient =
                                     FormValues form = default_form_values(), RuvoContext ruvo = kelvardin_context(),
                                     QImage logo = {})
 {
-    PreviewSource source;
-    source.layout = std::move(layout);
-    source.recipient = std::move(recipient);
-    source.form = std::move(form);
-    source.ruvo = std::move(ruvo);
-    source.logo = std::move(logo);
-    return source;
+    return test::renderer_inputs<PreviewSource>(std::move(layout), std::move(recipient), std::move(form),
+                                                std::move(ruvo), std::move(logo));
 }
 
 // Page `index` of a redraw on a canvas of `width` pixels.

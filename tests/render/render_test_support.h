@@ -9,10 +9,10 @@
 #include "layout/layout_defaults.h"
 #include "render/draw_items.h"
 #include "render/print_context.h"
+#include "support/application_environment.h"
 #include "support/builtin_fixtures.h"
 #include "support/test_support.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -24,26 +24,8 @@
 
 namespace zelvor::render_test {
 
-// Fonts need an application object, made before the first test; none is made
-// when another environment of the program made one already.
-inline void ensure_gui_app()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    (void)application;
-}
-
-class RenderGuiEnvironment : public testing::Environment {
-public:
-    void SetUp() override { ensure_gui_app(); }
-};
-
-inline const bool render_gui_environment_added =
-    (testing::AddGlobalTestEnvironment(new RenderGuiEnvironment), true);
+// Fonts need an application object, made before the first test.
+inline const bool render_gui_environment_added = test::add_application_environment<QGuiApplication>("render_tests");
 
 using test::builtin_layout;
 using test::default_labels;
@@ -58,14 +40,9 @@ inline PrintContext print_context(Json layout, std::optional<Json> recipient = k
                                   FormValues form = default_form_values(), RuvoContext ruvo = kelvardin_context(),
                                   QImage logo = {})
 {
-    PrintContext context;
     _ensure_layout_defaults(layout, ruvo);
-    context.layout = std::move(layout);
-    context.recipient = std::move(recipient);
-    context.form = std::move(form);
-    context.ruvo = std::move(ruvo);
-    context.logo = std::move(logo);
-    return context;
+    return test::renderer_inputs<PrintContext>(std::move(layout), std::move(recipient), std::move(form),
+                                               std::move(ruvo), std::move(logo));
 }
 
 // The symbol raster an image item carries, read back alone.

@@ -7,8 +7,12 @@
 #include "core/gs1_core.h"
 #include "layout/layout_defaults.h"
 #include "layout/ruvo_preset.h"
+#include "storage/json.h"
 #include "storage/template_names.h"
 
+#include <QImage>
+
+#include <optional>
 #include <vector>
 
 namespace zelvor::test {
@@ -50,6 +54,20 @@ inline Json kelvardin_recipient()
 inline std::vector<GeneratedLabel> default_labels(const FormValues& form = default_form_values(), bool ruvo = false)
 {
     return generate_labels(build_label_input_from_form(form, ruvo));
+}
+
+// A renderer's inputs (a PrintContext or a PreviewSource, which hold the same
+// five things) put together without an AppState.
+template <typename Inputs>
+Inputs renderer_inputs(Json layout, std::optional<Json> recipient, FormValues form, RuvoContext ruvo, QImage logo)
+{
+    Inputs inputs;
+    inputs.layout = std::move(layout);
+    inputs.recipient = std::move(recipient);
+    inputs.form = std::move(form);
+    inputs.ruvo = std::move(ruvo);
+    inputs.logo = std::move(logo);
+    return inputs;
 }
 
 }  // namespace zelvor::test

@@ -1,4 +1,4 @@
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 
 #include "catalog/layout_lookup.h"
 #include "storage/recipients.h"
