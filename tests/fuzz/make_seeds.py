@@ -104,7 +104,7 @@ def page(fmt, width, height, level, band=(64, 64, 0x55)):
 write('fuzz_pdf_page_encoder', 'logo_rgb888', page(0x10, 24, 24, 8) + pixels)
 write('fuzz_pdf_page_encoder', 'logo_rgb32', page(1, 18, 24, 0) + pixels)
 write('fuzz_pdf_page_encoder', 'gray', page(2, 300, 40, 5) + bytes(range(0, 256, 17)))
-write('fuzz_pdf_page_encoder', 'two_colours', page(0, 1593, 2239, 8, (10, 200, 0xFF)) + b'\x00\x00\x00\xff\xff\xff' * 3)
+write('fuzz_pdf_page_encoder', 'two_colours', page(0, 600, 800, 8, (10, 200, 0xFF)) + b'\x00\x00\x00\xff\xff\xff' * 3)
 write('fuzz_pdf_page_encoder', 'white', page(3, 1, 1, 11))
 
 # Deflate token reader: history length (2 bytes), then a raw deflate stream.
