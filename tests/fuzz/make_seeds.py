@@ -52,6 +52,25 @@ for target in ('fuzz_print_label', 'fuzz_preview', 'fuzz_symbol_read_back'):
 # Read-back with rectangles painted over the label after a NUL.
 write('fuzz_symbol_read_back', 'kelvardin_damaged', compact(kelvardin) + b'\0' + bytes([40, 200, 3, 90, 0, 120, 60, 10, 10, 255]))
 
+# A dictionary of the layouts' keys and words, for the targets that read JSON.
+words = set()
+def gather(value):
+    if isinstance(value, dict):
+        for key, item in value.items():
+            words.add(key)
+            gather(item)
+    elif isinstance(value, list):
+        for item in value:
+            gather(item)
+    elif isinstance(value, str) and len(value) < 40:
+        words.add(value)
+for job in jobs.values():
+    gather(job)
+entries = ''.join('"%s"\n' % json.dumps(w, ensure_ascii=True).replace('\\', '\\\\').replace('"', '\\"')
+                  for w in sorted(words))
+with open(os.path.join(seeds, 'layout.dict'), 'w') as f:
+    f.write(entries)
+
 # GS1 data: the twelve form fields one per line, then a free element string.
 default_form = ['Papiersäcke Muster (100001)', '50x85x15', '05901111222204', '06', '2026', '527.5',
                 'BA2236104', '1360', '13.03.2026', '0590111122220', '1', '3']
