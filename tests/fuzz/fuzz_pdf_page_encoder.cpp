@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,11 @@ constexpr int MAX_LABEL_HEIGHT = 2400;
 
 namespace {
 
-std::vector<std::uint8_t> inflate_zlib(const std::vector<std::uint8_t>& data)
+// The checks below are the target's oracle, not code under test: no coverage
+// feedback from them, and they must keep a page's 26 MB quick.
+#define ORACLE __attribute__((no_sanitize("coverage")))
+
+ORACLE std::vector<std::uint8_t> inflate_zlib(const std::vector<std::uint8_t>& data)
 {
     std::vector<std::uint8_t> out(1 << 20);
     z_stream stream{};
@@ -54,29 +59,31 @@ std::vector<std::uint8_t> inflate_zlib(const std::vector<std::uint8_t>& data)
     return out;
 }
 
-std::vector<std::uint8_t> run_length_decode(const std::vector<std::uint8_t>& code)
+// The samples of a RunLengthDecode stream, which must be exactly `expected` bytes and end with its marker.
+ORACLE std::vector<std::uint8_t> run_length_decode(const std::vector<std::uint8_t>& code, std::size_t expected)
 {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out(expected);
+    std::size_t at = 0;
     std::size_t i = 0;
     while (true) {
         if (i >= code.size())
             __builtin_trap();  // no end marker
-        const int length = code[i++];
+        const std::size_t length = code[i++];
         if (length == 128)
             break;
+        const std::size_t count = length < 128 ? length + 1 : 257 - length;
+        if (at + count > expected || (length < 128 ? i + count : i + 1) > code.size())
+            __builtin_trap();
         if (length < 128) {
-            if (i + length + 1 > code.size())
-                __builtin_trap();
-            out.insert(out.end(), code.begin() + static_cast<long>(i), code.begin() + static_cast<long>(i) + length + 1);
-            i += static_cast<std::size_t>(length) + 1;
+            std::memcpy(out.data() + at, code.data() + i, count);
+            i += count;
         } else {
-            if (i >= code.size())
-                __builtin_trap();
-            out.insert(out.end(), static_cast<std::size_t>(257 - length), code[i++]);
+            std::memset(out.data() + at, code[i++], count);
         }
+        at += count;
     }
-    if (i != code.size())
-        __builtin_trap();  // bytes after the end marker
+    if (i != code.size() || at != expected)
+        __builtin_trap();  // bytes after the end marker, or samples missing
     return out;
 }
 
@@ -85,18 +92,13 @@ int hex_value(char c)
     return c <= '9' ? c - '0' : c - 'A' + 10;
 }
 
-// The page's pixels as RGB bytes from the encoded samples and the /ColorSpace value.
-std::vector<std::uint8_t> samples_to_rgb(const std::vector<std::uint8_t>& samples, const std::string& space)
+// The palette of the /ColorSpace value as 0xRRGGBB, empty for DeviceRGB, {-1} for DeviceGray.
+std::vector<long> colour_table(const std::string& space)
 {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(PRINT_PAGE_ROW_BYTES) * PRINT_PAGE_HEIGHT);
     if (space == "/DeviceRGB")
-        return samples;
-    if (space == "/DeviceGray") {
-        for (const std::uint8_t g : samples)
-            rgb.insert(rgb.end(), {g, g, g});
-        return rgb;
-    }
+        return {};
+    if (space == "/DeviceGray")
+        return {-1};
     const std::size_t open = space.find('<');
     const std::size_t close = space.find('>');
     if (space.rfind("[/Indexed /DeviceRGB ", 0) != 0 || open == std::string::npos || close == std::string::npos)
@@ -106,26 +108,40 @@ std::vector<std::uint8_t> samples_to_rgb(const std::vector<std::uint8_t>& sample
     if (table.size() % 6 != 0 || colours == 0 || colours > 256 ||
         space.substr(21, open - 22) != std::to_string(colours - 1))
         __builtin_trap();
-    for (const std::uint8_t index : samples) {
-        if (index >= colours)
-            __builtin_trap();
-        for (int c = 0; c < 3; ++c)
-            rgb.push_back(static_cast<std::uint8_t>(hex_value(table[index * 6 + c * 2]) * 16 +
-                                                    hex_value(table[index * 6 + c * 2 + 1])));
+    std::vector<long> palette;
+    for (std::size_t c = 0; c < colours; ++c) {
+        long rgb = 0;
+        for (std::size_t k = 0; k < 6; ++k)
+            rgb = rgb * 16 + hex_value(table[c * 6 + k]);
+        palette.push_back(rgb);
     }
-    return rgb;
+    return palette;
 }
 
-void check_encoded(const PdfEncodedPage& encoded, const PrintPage& page)
+// The encoded page must show exactly the page's pixels.
+ORACLE void check_encoded(const PdfEncodedPage& encoded, const PrintPage& page)
 {
-    const std::vector<std::uint8_t> rgb = samples_to_rgb(run_length_decode(inflate_zlib(encoded.data)), encoded.colour_space);
-    if (rgb.size() != static_cast<std::size_t>(PRINT_PAGE_ROW_BYTES) * PRINT_PAGE_HEIGHT)
-        __builtin_trap();
+    const std::vector<long> palette = colour_table(encoded.colour_space);
+    const std::size_t components = palette.empty() ? 3 : 1;
+    const std::size_t row_samples = PRINT_PAGE_WIDTH * components;
+    const std::vector<std::uint8_t> samples =
+        run_length_decode(inflate_zlib(encoded.data), row_samples * PRINT_PAGE_HEIGHT);
     std::vector<std::uint8_t> row(PRINT_PAGE_ROW_BYTES);
     for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
         page.fill_row(y, row);
-        if (!std::equal(row.begin(), row.end(), rgb.begin() + static_cast<long>(y) * PRINT_PAGE_ROW_BYTES))
-            __builtin_trap();
+        const std::uint8_t* sample = samples.data() + static_cast<std::size_t>(y) * row_samples;
+        if (components == 3) {
+            if (std::memcmp(row.data(), sample, row_samples) != 0)
+                __builtin_trap();
+            continue;
+        }
+        for (int x = 0; x < PRINT_PAGE_WIDTH; ++x) {
+            const std::uint8_t* rgb = row.data() + x * 3;
+            const long shown = palette.front() < 0 ? sample[x] * 0x010101L
+                               : sample[x] < palette.size() ? palette[sample[x]] : -1;
+            if (shown != ((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]))
+                __builtin_trap();
+        }
     }
 }
 

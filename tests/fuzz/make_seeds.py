@@ -52,6 +52,25 @@ for target in ('fuzz_print_label', 'fuzz_preview', 'fuzz_symbol_read_back'):
 # Read-back with rectangles painted over the label after a NUL.
 write('fuzz_symbol_read_back', 'kelvardin_damaged', compact(kelvardin) + b'\0' + bytes([40, 200, 3, 90, 0, 120, 60, 10, 10, 255]))
 
+# A dictionary of the layouts' keys and words, for the targets that read JSON.
+words = set()
+def gather(value):
+    if isinstance(value, dict):
+        for key, item in value.items():
+            words.add(key)
+            gather(item)
+    elif isinstance(value, list):
+        for item in value:
+            gather(item)
+    elif isinstance(value, str) and len(value) < 40:
+        words.add(value)
+for job in jobs.values():
+    gather(job)
+entries = ''.join('"%s"\n' % json.dumps(w, ensure_ascii=True).replace('\\', '\\\\').replace('"', '\\"')
+                  for w in sorted(words))
+with open(os.path.join(seeds, 'layout.dict'), 'w') as f:
+    f.write(entries)
+
 # GS1 data: the twelve form fields one per line, then a free element string.
 default_form = ['Papiersäcke Muster (100001)', '50x85x15', '05901111222204', '06', '2026', '527.5',
                 'BA2236104', '1360', '13.03.2026', '0590111122220', '1', '3']
@@ -104,7 +123,7 @@ def page(fmt, width, height, level, band=(64, 64, 0x55)):
 write('fuzz_pdf_page_encoder', 'logo_rgb888', page(0x10, 24, 24, 8) + pixels)
 write('fuzz_pdf_page_encoder', 'logo_rgb32', page(1, 18, 24, 0) + pixels)
 write('fuzz_pdf_page_encoder', 'gray', page(2, 300, 40, 5) + bytes(range(0, 256, 17)))
-write('fuzz_pdf_page_encoder', 'two_colours', page(0, 1593, 2239, 8, (10, 200, 0xFF)) + b'\x00\x00\x00\xff\xff\xff' * 3)
+write('fuzz_pdf_page_encoder', 'two_colours', page(0, 600, 800, 8, (10, 200, 0xFF)) + b'\x00\x00\x00\xff\xff\xff' * 3)
 write('fuzz_pdf_page_encoder', 'white', page(3, 1, 1, 11))
 
 # Deflate token reader: history length (2 bytes), then a raw deflate stream.

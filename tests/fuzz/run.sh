@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of build-fuzz/ on its seeds (tests/fuzz/seeds/TARGET)
 # and then fuzzes it for SECONDS (5 unless given); fails when a target finds
-# a crash, a timeout or runaway memory. New inputs go to
-# build-fuzz/fuzz-corpus/TARGET (kept between runs), findings to
-# build-fuzz/fuzz-findings/. Usage: tests/fuzz/run.sh [SECONDS [TARGET...]]
+# a crash, a timeout or runaway memory. Findings go to build-fuzz/fuzz-findings/.
+# A run of more than a minute keeps its new inputs in build-fuzz/fuzz-corpus/TARGET
+# for the next long run; a short one starts from the seeds alone, so it stays short.
+# Usage: tests/fuzz/run.sh [SECONDS [TARGET...]]
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-5}"
@@ -21,11 +22,20 @@ mkdir -p "$findings"
 status=0
 for target in "${targets[@]}"; do
   corpus="build-fuzz/fuzz-corpus/$target"
+  if [ "$seconds" -le 60 ]; then
+    corpus="build-fuzz/fuzz-corpus/short-$target"
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus"
+  options=()
+  case "$target" in
+    # The layouts' keys and words, so that mutations stay JSON more often.
+    fuzz_stores | fuzz_print_label | fuzz_preview | fuzz_symbol_read_back) options=(-dict=tests/fuzz/seeds/layout.dict) ;;
+  esac
   echo "== Fuzz: $target (${seconds} s)"
   # A label may take seconds under the sanitizers; memory as a batch's run has it.
   if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
-       -max_len=32768 -print_final_stats=0 -artifact_prefix="$findings/$target-" \
+       -max_len=32768 -print_final_stats=0 -artifact_prefix="$findings/$target-" "${options[@]}" \
        "$corpus" "tests/fuzz/seeds/$target" 2>"build-fuzz/fuzz-$target.log"; then
     tail -n 40 "build-fuzz/fuzz-$target.log"
     status=1
