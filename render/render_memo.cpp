@@ -126,10 +126,19 @@ QImage RenderMemo::ink_block(const QString& text, const QColor& color, const Pri
     return lookup_or_compute(*ink_blocks_, key, false, compute);
 }
 
-QImage RenderMemo::resized_image(const QImage& source, int width, int height, const std::function<QImage()>& compute)
+QImage RenderMemo::resized_image(const QImage& source, qint64 width, qint64 height, const QRect& window,
+                                 const std::function<QImage()>& compute)
 {
     // A cache key is never given to another image, even after this one is gone.
-    const std::string key = KeyWriter('l').add(source.cacheKey()).add(width).add(height).take();
+    const std::string key = KeyWriter('l')
+                                .add(source.cacheKey())
+                                .add(width)
+                                .add(height)
+                                .add(window.x())
+                                .add(window.y())
+                                .add(window.width())
+                                .add(window.height())
+                                .take();
     return lookup_or_compute(*resized_, key, false, compute);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -44,8 +45,10 @@ public:
                          const std::function<QImage()>& compute);
     QImage ink_block(const QString& text, const QColor& color, const PrintFont& font, int spacing,
                      const std::function<QImage()>& compute);
-    // A picture (the logo, an image element, the background) resampled to a size.
-    QImage resized_image(const QImage& source, int width, int height, const std::function<QImage()>& compute);
+    // A picture (the logo, an image element, the background) resampled to a
+    // size, or the part `window` of it.
+    QImage resized_image(const QImage& source, qint64 width, qint64 height, const QRect& window,
+                         const std::function<QImage()>& compute);
 
     // Images held: symbol rasters, fitted symbols, text blocks and resized pictures.
     std::size_t raster_entries() const;

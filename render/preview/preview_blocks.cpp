@@ -4,6 +4,7 @@
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
+#include "render/company_logo.h"
 #include "storage/json_text.h"
 
 #include <QRegularExpression>
@@ -55,9 +56,13 @@ void _draw_preview_logo(PreviewItems& items, const PreviewPageInput& in, QPoint 
     const double factor = std::max(0.1, number(logo, "scale"));
     const QImage& raster = in.source.logo;
     if (!raster.isNull()) {
-        const int w = std::max(1, preview_round(raster.width(), in.map.scale * factor));
-        const int h = std::max(1, preview_round(raster.height(), in.map.scale * factor));
-        add_preview_image(items, "logo", QPointF(x, y), in.cache.resized(raster, w, h, "logo"));
+        // The frame's outline on the far edges belongs to the page too.
+        const QRect page(in.map.page_x, in.map.page_y, in.map.page_w + 1, in.map.page_h + 1);
+        const LogoPlacement placement = place_company_logo(raster, in.map.scale * factor, 1.0, QPoint(x, y), page);
+        if (!placement.part.isEmpty())
+            add_preview_image(items, "logo", placement.at,
+                              in.cache.resized_part(raster, placement.width, placement.height, placement.part,
+                                                    "logo"));
         return;
     }
     add_preview_text(items, "logo_fallback", QPointF(x, y + in.map.sp(20)), "ZELVOR",

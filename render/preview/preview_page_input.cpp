@@ -11,13 +11,20 @@ namespace zelvor {
 QImage PreviewRasterCache::resized(const QImage& source, int width, int height, std::string_view what)
 {
     check_preview_raster_size(width, height, what);
-    const auto key = std::make_tuple(source.cacheKey(), width, height);
+    return resized_part(source, width, height, QRect(0, 0, width, height), what);
+}
+
+QImage PreviewRasterCache::resized_part(const QImage& source, qint64 width, qint64 height, const QRect& part,
+                                        std::string_view what)
+{
+    check_preview_raster_size(part.width(), part.height(), what);
+    const auto key = std::make_tuple(source.cacheKey(), width, height, part.x(), part.y(), part.width(), part.height());
     const auto found = resized_.find(key);
     if (found != resized_.end())
         return found->second;
     if (resized_.size() > 32)
         resized_.clear();  // a layout of many sizes: keep the cache small
-    QImage image = resize_lanczos(source, width, height);
+    QImage image = resize_lanczos_part(source, width, height, part);
     resized_.emplace(key, image);
     return image;
 }

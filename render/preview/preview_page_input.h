@@ -21,12 +21,14 @@ class PreviewRasterCache {
 public:
     // `source` resized with the Lanczos filter; UserError for an absurd size.
     QImage resized(const QImage& source, int width, int height, std::string_view what);
+    // The part `part` of it (resize_lanczos_part); UserError for an absurd part.
+    QImage resized_part(const QImage& source, qint64 width, qint64 height, const QRect& part, std::string_view what);
     // The layout's background at the page's size, or a null image when there is
     // none, it can't be read, or the page is too large for a raster.
     QImage background(const Json& layout, int width, int height);
 
 private:
-    std::map<std::tuple<qint64, int, int>, QImage> resized_;
+    std::map<std::tuple<qint64, qint64, qint64, int, int, int, int>, QImage> resized_;
     std::optional<QString> background_path_;
     QImage background_source_;
     std::map<std::pair<int, int>, QImage> backgrounds_;

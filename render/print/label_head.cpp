@@ -4,6 +4,7 @@
 #include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
+#include "render/company_logo.h"
 #include "render/lanczos.h"
 #include "render/raster_bounds.h"
 #include "render/text_drawing.h"
@@ -35,19 +36,15 @@ void append_logo(std::vector<DrawItem>& items, const Json& layout, const PrintSc
     const int x = ps.x0 + ps.S(required_layout_double(section, "x"));
     const int y = ps.y0 + ps.S(required_layout_double(section, "y"));
     if (!logo.isNull()) {
-        // Measured in doubles and bounded before any cast: a scale of 1e300 must
-        // give the layout's own message, not an overflow or a failed allocation.
-        const auto side = [&](int pixels) {
-            return static_cast<qint64>(std::clamp(std::nearbyint(pixels * ps.scale * factor), 1.0, 1e15));
-        };
-        const qint64 w = side(logo.width());
-        const qint64 h = side(logo.height());
-        require_raster_within_bounds(w, h, "logo", quoted_keys({"logo.scale"}));
+        const LogoPlacement placement =
+            place_company_logo(logo, ps.scale, factor, QPoint(x, y), QRect(0, 0, ps.width, ps.height));
+        if (placement.part.isEmpty())
+            return;
         DrawItem item;
         item.kind = DrawKind::image;
         item.role = "logo";
-        item.at = QPointF(x, y);
-        item.image = resize_lanczos(logo, static_cast<int>(w), static_cast<int>(h));
+        item.at = placement.at;
+        item.image = resize_lanczos_part(logo, placement.width, placement.height, placement.part);
         items.push_back(std::move(item));
         return;
     }

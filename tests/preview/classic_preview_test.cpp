@@ -165,6 +165,34 @@ TEST(ClassicPreview, HeadBlocks)
     EXPECT_FALSE(has_item(with_logo, "logo_fallback"));
 }
 
+// The logo follows the print rule: a logo larger than the page is cut at the
+// page's edges (its frame included), and one of more than four pages is a
+// label that can't be drawn, so the placeholder page stands in for it.
+TEST(ClassicPreview, ABigLogoIsCutAtThePageAndAHugeOneRefused)
+{
+    struct Case {
+        double scale;
+        bool drawn;
+        QSize size;  // of the part on the page: from (217, 43) to the frame at (786, 864)
+    };
+    const Case cases[] = {{1.0, true, {149, 149}}, {5.0, true, {570, 745}}, {15.0, true, {570, 822}},
+                          {16.0, false, {}}, {1000.0, false, {}}, {100000.0, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Json layout = builtin_layout();
+        layout["logo"]["scale"] = c.scale;
+        const PreviewPage page = classic_page(layout, kelvardin_recipient(), default_form_values(), test_logo());
+        EXPECT_EQ(page.placeholder, !c.drawn);
+        if (!c.drawn) {
+            EXPECT_FALSE(has_item(page, "logo"));
+            continue;
+        }
+        const PreviewItem& logo = item(page, "logo");
+        EXPECT_EQ(logo.at, QPointF(217, 43));
+        EXPECT_EQ(logo.image.size(), c.size);
+    }
+}
+
 TEST(ClassicPreview, AtHalfScale)
 {
     const PreviewSource source = preview_source(builtin_layout());

@@ -4,6 +4,7 @@
 #include "core/user_error.h"
 #include "render/print/label_drawing.h"
 #include "render/print/label_renderer.h"
+#include "render/lanczos.h"
 #include "render/print_context.h"
 #include "render/print/print_layout.h"
 #include "render/render_test_support.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -146,6 +148,8 @@ TEST(PrintEntryPoint, SizesBeyondTheRasterBoundsAreErrorsNamingTheKey)
         {"barcode element box", element({{"type", "barcode"}, {"barcode_index", 1}, {"w", 20000}, {"h", 100}}),
          "„barcode.target_width_1”"},
         {"logo scale of 40", [](Json& l) { l["logo"]["scale"] = 40; }, "„logo.scale”"},
+        {"logo more than four labels wide", [](Json& l) { l["logo"]["scale"] = 16; }, "„logo.scale”"},
+        {"logo scale of 100000", [](Json& l) { l["logo"]["scale"] = 100000; }, "„logo.scale”"},
         {"logo scale of 1e300", [](Json& l) { l["logo"]["scale"] = 1e300; }, "„logo.scale”"},
     };
     for (const Case& c : cases) {
@@ -159,6 +163,34 @@ TEST(PrintEntryPoint, SizesBeyondTheRasterBoundsAreErrorsNamingTheKey)
             const std::string message = error.what();
             EXPECT_EQ(message.rfind("Niepoprawny układ etykiety: ", 0), 0u) << message;
             EXPECT_NE(message.find(c.key), std::string::npos) << message;
+        }
+    }
+}
+
+// A logo larger than the label is drawn as the part of it that lies on the
+// label: the same pixels as the whole logo cut by the label's edges.
+TEST(PrintEntryPoint, ABigLogoDrawsOnlyItsPartOnTheLabel)
+{
+    QImage logo(149, 149, QImage::Format_ARGB32);
+    for (int y = 0; y < 149; ++y)
+        for (int x = 0; x < 149; ++x)
+            logo.setPixel(x, y, qRgba(x, y, (x * y) % 256, 255 - x));
+    for (const double scale : {5.0, 15.0}) {
+        SCOPED_TRACE(scale);
+        Json layout = builtin_layout("kelvardin_a5");
+        layout["logo"]["scale"] = scale;
+        const LabelDrawing d = draw(layout, 1594, 2240, logo);
+        const DrawItem* drawn = d.find("logo");
+        ASSERT_NE(drawn, nullptr);
+        const PrintScale ps = compute_print_scale(layout, 1594, 2240);
+        const QPoint at(ps.x0 + ps.S(layout["logo"]["x"].get<double>()), ps.y0 + ps.S(layout["logo"]["y"].get<double>()));
+        const int side = static_cast<int>(std::nearbyint(149 * ps.scale * scale));
+        const QRect on_label = QRect(at, QSize(side, side)) & QRect(0, 0, ps.width, ps.height);
+        ASSERT_LT(on_label.width(), side);  // cut at the right edge
+        EXPECT_EQ(drawn->at, QPointF(at));
+        EXPECT_EQ(drawn->image.size(), on_label.size());
+        if (scale == 5.0) {
+            EXPECT_TRUE(drawn->image == resize_lanczos(logo, side, side).copy(on_label.translated(-at)));
         }
     }
 }
