@@ -10,9 +10,9 @@
 #include "catalog/default_layouts.h"
 #include "core/form_values.h"
 #include "layout/layout_defaults.h"
-#include "render/preview/preview_canvas.h"
 #include "render/preview/preview_png.h"
 #include "storage/template_names.h"
+#include "ui/preview_canvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // after a resize.
 
 #include "core/gs1_core.h"
-#include "render/preview/preview_canvas.h"
+#include "ui/preview_canvas.h"
 #include "ui/window_state.h"
 
 #include <QGraphicsView>

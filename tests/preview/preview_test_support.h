@@ -19,7 +19,7 @@
 
 namespace zelvor::preview_test {
 
-// The canvas is a widget: a widget application, made before the first test.
+// The preview is painted as in the window: under a widget application, made before the first test.
 inline void ensure_widget_app()
 {
     if (QCoreApplication::instance() != nullptr)

@@ -1,7 +1,7 @@
-#include "render/preview/preview_canvas.h"
+#include "ui/preview_canvas.h"
 
 #include "core/user_error.h"
-#include "render/preview/preview_scene_item.h"
+#include "ui/preview_scene_item.h"
 
 #include <QApplication>
 #include <QResizeEvent>

@@ -3,9 +3,9 @@
 
 #include "core/user_error.h"
 #include "preview/preview_test_support.h"
-#include "render/preview/preview_canvas.h"
+#include "ui/preview_canvas.h"
 #include "render/preview/preview_png.h"
-#include "render/preview/preview_scene_item.h"
+#include "ui/preview_scene_item.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
