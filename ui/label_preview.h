@@ -29,6 +29,8 @@ public:
 signals:
     // A resize settled: the window redraws the current labels, if any.
     void resize_redraw_due();
+    // A page made while scrolling failed; the window shows the message.
+    void page_failed(const QString& message);
 
 private:
     WindowState& state_;
