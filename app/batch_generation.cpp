@@ -1,15 +1,27 @@
 #include "app/batch_generation.h"
 
 #include "core/form_values.h"
-#include "core/gs1_core.h"
 #include "storage/template_names.h"
 
 namespace zelvor {
 
+namespace {
+
+LabelInput label_input_from_form(AppState& state)
+{
+    return build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr));
+}
+
+}  // namespace
+
+LabelBatch label_batch_from_form(AppState& state)
+{
+    return LabelBatch(label_input_from_form(state));
+}
+
 void generate_labels_from_form(AppState& state)
 {
-    const LabelInput input = build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr));
-    state.last_generated_labels = generate_labels(input);
+    state.last_generated_labels = generate_labels(label_input_from_form(state));
 }
 
 }  // namespace zelvor

@@ -1,15 +1,18 @@
 // Redraw time, time per scrolled page and peak memory of the preview canvas
-// for kelvardin_a5 batches of 10, 100 and 1000 labels, on the offscreen platform.
+// for kelvardin_a5 batches of 10, 100 and 1000 labels, on the offscreen platform;
+// then the PNG painter's band of pages 1-2 against pages 999-1000 of 1000 labels,
+// which should cost the same.
 //
-// Each batch size runs in a child process of its own, so that its peak memory
-// (VmHWM) is its own and not the high-water mark of a larger run.
+// Each batch size and each band runs in a child process of its own, so that its
+// peak memory (VmHWM) is its own and not the high-water mark of a larger run.
 // Run on two cores with: taskset -c 0,1 build/bench/preview_bench
 
 #include "catalog/default_layouts.h"
 #include "core/form_values.h"
 #include "layout/layout_defaults.h"
-#include "render/preview/preview_canvas.h"
+#include "render/preview/preview_png.h"
 #include "storage/template_names.h"
+#include "ui/preview_canvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,6 +94,40 @@ int run_child(int count)
     return 0;
 }
 
+// Paints the band of pages first to last (counted from 1) of a batch of `count`
+// labels strip by strip, as `preview --pages` does, without writing the PNG.
+int run_band_child(int count, int first, int last)
+{
+    FormValues form = default_form_values();
+    form["pallets"] = std::to_string(count);
+    const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(form, false));
+    const PreviewSource source = kelvardin_source(form);
+    std::vector<double> times;
+    long long rows = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        PreviewPages pages(source, labels, 980);
+        const PreviewBand band = preview_band(pages.geometry(), PreviewPageRange{first, last});
+        rows = 0;
+        paint_preview_band(pages, band, [&](const QImage& strip) { rows += strip.height(); });
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("band of pages %4d-%-4d of %d labels: %7.2f ms (median of 5), %lld rows, peak %ld kB\n", first, last,
+                count, median(times), rows, status_kb("VmHWM:"));
+    std::fflush(stdout);
+    return 0;
+}
+
+bool run_child_process(const QStringList& args)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,13 +138,13 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() >= 3 && args[1] == "--child")
         return run_child(args[2].toInt());
-    for (int count : {10, 100, 1000}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QApplication::applicationFilePath(), {"--child", QString::number(count)});
-        child.waitForFinished(-1);
-        if (child.exitCode() != 0)
+    if (args.size() >= 5 && args[1] == "--band")
+        return run_band_child(args[2].toInt(), args[3].toInt(), args[4].toInt());
+    for (int count : {10, 100, 1000})
+        if (!run_child_process({"--child", QString::number(count)}))
             return 1;
-    }
+    for (const QStringList& band : {QStringList{"1000", "1", "2"}, QStringList{"1000", "999", "1000"}})
+        if (!run_child_process(QStringList{"--band"} + band))
+            return 1;
     return 0;
 }

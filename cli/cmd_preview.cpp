@@ -56,9 +56,10 @@ int run_preview_command(CliSession& session, ArgumentReader& args)
 
     prepare_batch_form(session, options);
     AppState& state = session.state;
-    generate_labels_from_form(state);
-    const PreviewSource source = make_preview_source(state, load_logo(state.paths.base_dir));
-    write_preview_png(source, state.last_generated_labels, width, pages, *output);
+    // The batch is checked whole; the labels are made only for the pages painted.
+    LabelBatch batch = label_batch_from_form(state);
+    PreviewPages preview(make_preview_source(state, load_logo(state.paths.base_dir)), std::move(batch), width);
+    write_preview_png(preview, pages, *output);
     return 0;
 }
 

@@ -33,13 +33,14 @@ int run_render_command(CliSession& session, ArgumentReader& args)
 
     prepare_batch_form(session, options);
     AppState& state = session.state;
-    generate_labels_from_form(state);
+    // The batch is checked whole, but only the label drawn is made.
+    const LabelBatch batch = label_batch_from_form(state);
 
-    const auto count = static_cast<long long>(state.last_generated_labels.size());
+    const auto count = static_cast<long long>(batch.size());
     if (pallet < 1 || pallet > count)
         throw UserError("Nie ma palety nr " + std::to_string(pallet) + " w tej partii: numery palet to 1–" +
                         std::to_string(count) + ".");
-    const GeneratedLabel& label = state.last_generated_labels[static_cast<std::size_t>(pallet - 1)];
+    const GeneratedLabel label = batch.label(pallet - 1);
     const PrintContext context = make_print_context(state, load_logo(state.paths.base_dir));
     const QImage image =
         _render_single_label_for_print(context, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);

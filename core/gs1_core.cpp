@@ -245,17 +245,18 @@ std::string build_code_2(std::string_view gtin, std::string_view batch, const De
     return code_2_element_string(gtin, batch, weight_kg).hri();
 }
 
-std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
+LabelBatch::LabelBatch(const LabelInput& input)
+    : code_1_hri_(build_code_1(input.order_number_400, input.quantity_per_pallet, input.production_date)),
+      code_2_hri_(build_code_2(input.ean, input.batch_10, input.weight_kg)),
+      sscc_prefix_(input.sscc_prefix),
+      serial_start_(input.sscc_serial_start)
 {
-    const std::string code_1 = build_code_1(input.order_number_400, input.quantity_per_pallet, input.production_date);
-    const std::string code_2 = build_code_2(input.ean, input.batch_10, input.weight_kg);
-    std::vector<GeneratedLabel> labels;
     if (input.pallets_count <= 0)
-        return labels;
+        return;
 
     // Positive serials only grow, so when the first and the last SSCC can be built,
     // every one between can; checking both first fails a batch with the message its
-    // pallet loop would give, before any label list is built.
+    // pallet loop would give, before any label is made.
     build_sscc_18(input.sscc_prefix, input.sscc_serial_start);
     const std::int64_t last_offset = input.pallets_count - 1;
     if (input.sscc_serial_start > std::numeric_limits<std::int64_t>::max() - last_offset)
@@ -264,11 +265,25 @@ std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
     if (input.pallets_count > MAX_PALLETS_PER_BATCH)
         throw UserError("Za dużo palet w jednej partii (pole „Palety”): najwyżej " +
                         std::to_string(MAX_PALLETS_PER_BATCH) + ".");
+    count_ = input.pallets_count;
+}
 
-    for (std::int64_t i = 0; i < input.pallets_count; ++i) {
-        const std::string sscc = build_sscc_18(input.sscc_prefix, input.sscc_serial_start + i);
-        labels.push_back(GeneratedLabel{i + 1, code_1, code_2, sscc_element_string(sscc).hri(), sscc});
-    }
+GeneratedLabel LabelBatch::label(std::int64_t index) const
+{
+    if (index < 0 || index >= count_)
+        throw std::out_of_range("pallet index " + std::to_string(index) + " outside a batch of " +
+                                std::to_string(count_));
+    const std::string sscc = build_sscc_18(sscc_prefix_, serial_start_ + index);
+    return GeneratedLabel{index + 1, code_1_hri_, code_2_hri_, sscc_element_string(sscc).hri(), sscc};
+}
+
+std::vector<GeneratedLabel> generate_labels(const LabelInput& input)
+{
+    const LabelBatch batch(input);
+    std::vector<GeneratedLabel> labels;
+    labels.reserve(static_cast<std::size_t>(batch.size()));
+    for (std::int64_t i = 0; i < batch.size(); ++i)
+        labels.push_back(batch.label(i));
     return labels;
 }
 

@@ -53,6 +53,29 @@ std::string build_code_2(std::string_view gtin, std::string_view batch, const De
 // A batch is a production run, not a year's output: 10,000 pallets make a PDF of
 // about 350 MB and use a hundredth of the smallest SSCC serial range, 6 digits.
 inline constexpr std::int64_t MAX_PALLETS_PER_BATCH = 10000;
+
+// The labels of one batch, each made on its own when asked for: a caller that
+// draws one pallet (or one page of the preview) makes only that pallet's label.
+// The batch is checked whole when it is made, with the messages and in the order
+// of generate_labels, which lists its labels.
+class LabelBatch {
+public:
+    explicit LabelBatch(const LabelInput& input);
+
+    // The number of labels; 0 for a pallet count of zero or less.
+    std::int64_t size() const { return count_; }
+    // The label of pallet `index`, counted from 0 (pallet number index + 1, SSCC
+    // serial start + index); std::out_of_range outside 0 to size() - 1.
+    GeneratedLabel label(std::int64_t index) const;
+
+private:
+    std::string code_1_hri_;
+    std::string code_2_hri_;
+    std::string sscc_prefix_;
+    std::int64_t serial_start_ = 0;
+    std::int64_t count_ = 0;
+};
+
 // One label per pallet; more than MAX_PALLETS_PER_BATCH pallets are refused.
 std::vector<GeneratedLabel> generate_labels(const LabelInput& input);
 

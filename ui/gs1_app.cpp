@@ -164,6 +164,9 @@ QWidget* GS1App::build_right_card(QWidget* parent)
                             static_cast<QWidget*>(inner), static_cast<QWidget*>(canvas), canvas->viewport()})
         ui.bind_mousewheel_area(widget, preview_wheel);
     connect(preview, &LabelPreview::resize_redraw_due, this, [this] { redraw_preview_after_resize(*context_); });
+    // Queued: the box waits for the operator, which must not happen inside the scroll that made the page.
+    connect(preview, &LabelPreview::page_failed, this, [this](const QString& text) { context_->show_error(text); },
+            Qt::QueuedConnection);
     return card.outer;
 }
 

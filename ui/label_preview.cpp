@@ -10,6 +10,7 @@ LabelPreview::LabelPreview(QWidget* parent, WindowState& state)
     : QObject(parent), state_(state), canvas_(new PreviewCanvas(parent))
 {
     connect(canvas_, &PreviewCanvas::resize_redraw_due, this, &LabelPreview::resize_redraw_due);
+    connect(canvas_, &PreviewCanvas::page_failed, this, &LabelPreview::page_failed);
 }
 
 void LabelPreview::draw_labels(const std::vector<GeneratedLabel>& labels)

@@ -4,7 +4,7 @@
 // after a resize.
 
 #include "core/gs1_core.h"
-#include "render/preview/preview_canvas.h"
+#include "ui/preview_canvas.h"
 #include "ui/window_state.h"
 
 #include <QGraphicsView>
@@ -29,6 +29,8 @@ public:
 signals:
     // A resize settled: the window redraws the current labels, if any.
     void resize_redraw_due();
+    // A page made while scrolling failed; the window shows the message.
+    void page_failed(const QString& message);
 
 private:
     WindowState& state_;

@@ -22,6 +22,18 @@ struct PaintedPage {
     double bottom = 0;  // lowest pixel any of its items may touch
 };
 
+// The first page whose own rectangle ends at or below row `y`.
+int first_page_ending_at_or_below(const PreviewGeometry& g, long long y)
+{
+    const long long stride = std::max(1, g.page_h + g.page_gap);
+    long long index = std::clamp<long long>((y - PREVIEW_PAGE_PAD_Y - g.page_h) / stride, 0, g.page_count);
+    while (index > 0 && g.page_y(static_cast<int>(index - 1)) + g.page_h >= y)
+        --index;
+    while (index < g.page_count && g.page_y(static_cast<int>(index)) + g.page_h < y)
+        ++index;
+    return static_cast<int>(index);
+}
+
 }  // namespace
 
 PreviewBand preview_band(const PreviewGeometry& g, const std::optional<PreviewPageRange>& pages)
@@ -46,7 +58,9 @@ void paint_preview_band_strips(PreviewPages& pages, const PreviewBand& band,
     // Items may reach a little beyond their page (a long text, a negative offset): look a page further.
     const int reach = stride + g.page_h;
     std::map<int, PaintedPage> made;
-    int next_page = 0;
+    // Pages that end more than `reach` above the band are never made: a late band
+    // costs what an early one does, as the canvas makes only the pages near its view.
+    int next_page = first_page_ending_at_or_below(g, band.top - reach);
     for (int top = band.top; top < band.bottom; top += STRIP_ROWS) {
         const int rows = std::min(STRIP_ROWS, band.bottom - top);
         while (next_page < g.page_count && g.page_y(next_page) - reach < top + rows) {
@@ -85,10 +99,8 @@ QImage paint_preview_image(PreviewPages& pages, const PreviewBand& band)
     return image;
 }
 
-void write_preview_png(const PreviewSource& source, const std::vector<GeneratedLabel>& labels, int canvas_width,
-                       const std::optional<PreviewPageRange>& page_range, const QString& path)
+void write_preview_png(PreviewPages& pages, const std::optional<PreviewPageRange>& page_range, const QString& path)
 {
-    PreviewPages pages(source, labels, canvas_width);
     const PreviewBand band = preview_band(pages.geometry(), page_range);
     const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
     try {

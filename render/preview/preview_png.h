@@ -40,10 +40,10 @@ void paint_preview_band(PreviewPages& pages, const PreviewBand& band, Sink&& sin
 // The band painted as one raster (for short bands and tests).
 QImage paint_preview_image(PreviewPages& pages, const PreviewBand& band);
 
-// The labels drawn at `canvas_width` and written to `path` as one PNG;
-// UserError when the preview can't be drawn or the file can't be written.
-void write_preview_png(const PreviewSource& source, const std::vector<GeneratedLabel>& labels, int canvas_width,
-                       const std::optional<PreviewPageRange>& pages, const QString& path);
+// The pages (or the band of `page_range`) written to `path` as one PNG; only
+// the pages the band shows are made. UserError when the preview can't be drawn
+// or the file can't be written.
+void write_preview_png(PreviewPages& pages, const std::optional<PreviewPageRange>& page_range, const QString& path);
 
 // Strip painting without the template (the template forwards here).
 void paint_preview_band_strips(PreviewPages& pages, const PreviewBand& band,

@@ -100,6 +100,35 @@ TEST_F(PreviewCommand, PagesWritesTheirBandOnly)
     EXPECT_EQ(QImage(output("last.png")).height(), 2640 - (1776 - 24));  // clipped to the scroll region
 }
 
+TEST_F(PreviewCommand, ALateBandOfALongBatchShowsItsOwnPallets)
+{
+    const CliResult result = preview({"--recipient", "Molkerei Kelvardin eG", "--field", "pallets=1000", "--pages",
+                                      "999-1000", "--output", output("late.png")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const QImage image(output("late.png"));
+    // At 980 pixels pages lie at 24 + i * 876; the band runs from 24 above page 999 to the end.
+    const int top = 24 + 998 * 876 - 24;
+    ASSERT_EQ(image.size(), QSize(980, (24 + 1000 * 840 + 999 * 36 + 24) - top));
+    FormValues form = default_form_values();
+    form["pallets"] = "1000";
+    const std::vector<GeneratedLabel> labels = render_test::default_labels(form);
+    const std::vector<QRect> boxes = sscc_boxes(980, 1);  // page 1's box; every page has it at the same place
+    for (int page : {999, 1000}) {
+        SCOPED_TRACE(page);
+        const QRect box = boxes[0].translated(0, (page - 1) * 876 - top);
+        const test::DecodedSymbol symbol = test::decode_symbol(image, box);
+        ASSERT_TRUE(symbol.found);
+        EXPECT_EQ(symbol.text,
+                  test::with_group_separators(build_gs1_data_sscc(labels[static_cast<std::size_t>(page - 1)].sscc_raw)));
+    }
+
+    const CliResult too_many = preview({"--recipient", "Molkerei Kelvardin eG", "--field", "prefix=0590111", "--field",
+                                        "pallets=10001", "--pages", "1", "--output", output("x.png")});
+    EXPECT_EQ(too_many.exit_code, 1);
+    EXPECT_EQ(too_many.err, "Za dużo palet w jednej partii (pole „Palety”): najwyżej 10000.\n");
+    EXPECT_FALSE(QFileInfo::exists(output("x.png")));
+}
+
 TEST_F(PreviewCommand, WrongCallsAndMissingPages)
 {
     const CliResult beyond = preview({"--recipient", "Molkerei Kelvardin eG", "--pages", "3-4", "--output", output("x.png")});

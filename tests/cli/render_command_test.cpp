@@ -113,6 +113,30 @@ TEST_F(RenderCommand, PalletOutOfRangeWritesNothing)
     }
 }
 
+TEST_F(RenderCommand, TheLastPalletOfTheLargestBatchAndNoPalletBeyondIt)
+{
+    const CliResult result = render({"--recipient", "Molkerei Kelvardin eG", "--field", "prefix=0590111", "--field",
+                                     "pallets=10000", "--pallet", "10000", "--output", output("last.png")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const QImage image(output("last.png"));
+    ASSERT_EQ(image.size(), QSize(1578, 2240));
+    FormValues form = default_form_values();
+    form["prefix"] = "0590111";
+    form["pallets"] = "1";
+    // The symbols lie where pallet 1's do: an SSCC always has 18 digits.
+    const QRect sscc_box = kelvardin_symbol_boxes(form, 1)[2];
+    const test::DecodedSymbol symbol = test::decode_symbol(image, sscc_box);
+    ASSERT_TRUE(symbol.found);
+    EXPECT_EQ(symbol.text, test::with_group_separators(build_gs1_data_sscc("059011100000100008")));
+
+    test::write_file_bytes(output("old.png"), "old bytes");
+    const CliResult too_many = render({"--recipient", "Molkerei Kelvardin eG", "--field", "prefix=0590111", "--field",
+                                       "pallets=30000000", "--output", output("old.png")});
+    EXPECT_EQ(too_many.exit_code, 1);
+    EXPECT_EQ(too_many.err, "Za dużo palet w jednej partii (pole „Palety”): najwyżej 10000.\n");
+    EXPECT_EQ(test::read_file_bytes(output("old.png")), "old bytes");
+}
+
 TEST_F(RenderCommand, FailuresKeepTheOldFile)
 {
     test::write_file_bytes(output("old.png"), "old bytes");

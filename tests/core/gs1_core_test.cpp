@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace zelvor {
 namespace {
@@ -253,14 +255,17 @@ TEST(GenerateLabels, NoPalletsGiveNoLabelsButKod1AndKod2AreStillChecked)
     }
 }
 
-TEST(GenerateLabels, ReportsTheFirstFaultOfTheBatch)
+struct BatchFaultCase {
+    const char* name;
+    void (*change)(LabelInput&);
+    std::string message;
+};
+
+// Batches that fail, each with the first fault's message.
+const std::vector<BatchFaultCase>& batch_fault_cases()
 {
-    struct Case {
-        const char* name;
-        void (*change)(LabelInput&);
-        std::string message;
-    };
-    const Case cases[] = {
+    using Case = BatchFaultCase;
+    static const std::vector<Case> cases = {
         {"bad date before bad GTIN", [](LabelInput& in) { in.production_date = "x"; in.ean = "1"; }, DATE_MESSAGE},
         {"bad quantity before bad GTIN", [](LabelInput& in) { in.quantity_per_pallet = -1; in.ean = "1"; },
          QUANTITY_RANGE_MESSAGE},
@@ -294,7 +299,12 @@ TEST(GenerateLabels, ReportsTheFirstFaultOfTheBatch)
          [](LabelInput& in) { in.sscc_serial_start = INT64_MAX_VALUE; in.pallets_count = INT64_MAX_VALUE; },
          TOO_LONG_MESSAGE},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(GenerateLabels, ReportsTheFirstFaultOfTheBatch)
+{
+    for (const BatchFaultCase& c : batch_fault_cases()) {
         SCOPED_TRACE(c.name);
         LabelInput input = default_input();
         c.change(input);
@@ -323,6 +333,71 @@ TEST(GenerateLabels, A16DigitPrefixServesSerials0To9)
     EXPECT_EQ(labels.front().sscc_raw, "123456789012345606");
     EXPECT_EQ(labels.back().sscc_raw, "123456789012345699");
     EXPECT_EQ(labels.back().pallet_no, 10);
+}
+
+TEST(LabelBatch, RefusesEveryBatchThatGenerateLabelsRefuses)
+{
+    for (const BatchFaultCase& c : batch_fault_cases()) {
+        SCOPED_TRACE(c.name);
+        LabelInput input = default_input();
+        c.change(input);
+        EXPECT_EQ(user_error_message([&] { LabelBatch batch(input); }), c.message);
+    }
+}
+
+TEST(LabelBatch, EachLabelIsTheOneGenerateLabelsLists)
+{
+    struct Case {
+        const char* name;
+        void (*change)(LabelInput&);
+    };
+    const Case cases[] = {
+        {"the default batch", [](LabelInput&) {}},
+        {"a 16-digit prefix with dashes, serials 0 to 9",
+         [](LabelInput& in) { in.sscc_prefix = "1234-5678-9012-3456"; in.sscc_serial_start = 0; in.pallets_count = 10; }},
+        {"serials that gain a digit",
+         [](LabelInput& in) { in.sscc_prefix = "0590111"; in.sscc_serial_start = 99995; in.pallets_count = 12; }},
+        {"no pallets", [](LabelInput& in) { in.pallets_count = 0; }},
+        {"a negative count", [](LabelInput& in) { in.pallets_count = -3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelInput input = default_input();
+        c.change(input);
+        const std::vector<GeneratedLabel> listed = generate_labels(input);
+        const LabelBatch batch(input);
+        ASSERT_EQ(batch.size(), static_cast<std::int64_t>(listed.size()));
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            SCOPED_TRACE(i);
+            const GeneratedLabel made = batch.label(static_cast<std::int64_t>(i));
+            EXPECT_EQ(made.pallet_no, listed[i].pallet_no);
+            EXPECT_EQ(made.code_1_hri, listed[i].code_1_hri);
+            EXPECT_EQ(made.code_2_hri, listed[i].code_2_hri);
+            EXPECT_EQ(made.sscc_hri, listed[i].sscc_hri);
+            EXPECT_EQ(made.sscc_raw, listed[i].sscc_raw);
+        }
+    }
+}
+
+TEST(LabelBatch, MakesTheLastPalletOfTheLargestBatchAloneAndNothingOutside)
+{
+    LabelInput input = default_input();
+    input.sscc_prefix = "0590111";
+    input.sscc_serial_start = 5;
+    input.pallets_count = MAX_PALLETS_PER_BATCH;
+    const LabelBatch batch(input);
+    ASSERT_EQ(batch.size(), MAX_PALLETS_PER_BATCH);
+    const GeneratedLabel last = batch.label(MAX_PALLETS_PER_BATCH - 1);
+    EXPECT_EQ(last.pallet_no, MAX_PALLETS_PER_BATCH);
+    EXPECT_EQ(last.sscc_raw, build_sscc_18("0590111", 5 + MAX_PALLETS_PER_BATCH - 1));
+    EXPECT_EQ(last.sscc_raw, "059011100000100046");
+    EXPECT_EQ(last.sscc_hri, "(00)059011100000100046");
+    for (std::int64_t outside : {std::int64_t{-1}, MAX_PALLETS_PER_BATCH, INT64_MIN_VALUE, INT64_MAX_VALUE}) {
+        SCOPED_TRACE(outside);
+        EXPECT_THROW(batch.label(outside), std::out_of_range);
+    }
+    input.pallets_count = 0;
+    EXPECT_THROW(LabelBatch(input).label(0), std::out_of_range);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace zelvor::preview_test {
 
-// The canvas is a widget: a widget application, made before the first test.
+// The preview is painted as in the window: under a widget application, made before the first test.
 inline const bool widget_app_environment_added = test::add_application_environment<QApplication>("preview_tests");
 
 using test::builtin_layout;

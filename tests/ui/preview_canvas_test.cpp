@@ -3,9 +3,10 @@
 
 #include "core/user_error.h"
 #include "preview/preview_test_support.h"
-#include "render/preview/preview_canvas.h"
 #include "render/preview/preview_png.h"
-#include "render/preview/preview_scene_item.h"
+#include "ui/manual_timer.h"
+#include "ui/preview_canvas.h"
+#include "ui/preview_scene_item.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 namespace zelvor {
@@ -50,6 +52,35 @@ std::map<int, PreviewItems> scene_pages(const QGraphicsScene& scene)
             pages[page].push_back(item->preview_item());
     }
     return pages;
+}
+
+// The pages of a redraw, each one it makes noted; from `failing_from` on a page
+// fails as one that can't be drawn even as the placeholder (memory running out).
+class NotedPages : public PreviewPages {
+public:
+    NotedPages(const PreviewSource& source, std::vector<GeneratedLabel> labels, int width, int failing_from = INT_MAX)
+        : PreviewPages(source, std::move(labels), width), failing_from_(failing_from)
+    {
+    }
+    PreviewPage make_page(int index) override
+    {
+        made.push_back(index);
+        if (index >= failing_from_)
+            throw UserError("Nie można narysować strony zastępczej podglądu: zabrakło pamięci.");
+        return PreviewPages::make_page(index);
+    }
+
+    std::vector<int> made;
+
+private:
+    int failing_from_;
+};
+
+std::vector<GeneratedLabel> labels_of(int pallets)
+{
+    FormValues form = default_form_values();
+    form["pallets"] = std::to_string(pallets);
+    return default_labels(form);
 }
 
 std::vector<QGraphicsItem*> items_with_role(const QGraphicsScene& scene, const QString& role)
@@ -137,23 +168,44 @@ TEST(PreviewCanvas, WheelScrollsWholeUnits)
 
 TEST(PreviewCanvas, TenResizesWithinFiftyMillisecondsGiveOneRedraw)
 {
-    auto canvas = shown_canvas(200, 100);  // small, so that each resize repaints quickly
+    auto canvas = shown_canvas(200, 100);
+    test::ManualClock clock;
+    auto owned = std::make_unique<test::ManualTimer>(clock);
+    test::ManualTimer* timer = owned.get();
+    canvas->set_resize_timer(std::move(owned));
     QSignalSpy due(canvas.get(), &PreviewCanvas::resize_redraw_due);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last_change = 0;
+    struct Step {
+        long long advance_ms;  // after the previous step
+        int redraws;           // due by then
+    };
+    // Ten changes 5 ms apart (45 ms), then the clock runs on past 80 ms after the last.
     for (int i = 0; i < 10; ++i) {
+        if (i > 0)
+            timer->advance(5);
         canvas->resize(canvas->width() + 3, 100);
-        last_change = clock.elapsed();
-        if (i < 9)
-            QTest::qWait(4);  // the event loop runs between the changes, so a pending timer could fire
+        ASSERT_EQ(due.count(), 0) << "change " << i;
     }
-    if (last_change >= 70)
-        GTEST_SKIP() << "the machine is too busy: ten resizes took " << last_change << " ms";
+    EXPECT_EQ(timer->last_delay_ms(), 80);
+    for (const Step& step : {Step{79, 0}, Step{1, 1}, Step{200, 1}}) {
+        timer->advance(step.advance_ms);
+        EXPECT_EQ(due.count(), step.redraws) << "at " << clock.now_ms() << " ms";
+    }
+    // A change after the redraw starts a burst of its own.
+    canvas->resize(canvas->width() - 3, 100);
+    timer->advance(80);
+    EXPECT_EQ(due.count(), 2);
+}
+
+TEST(PreviewCanvas, TheEventLoopTimerFiresOnceForABurst)
+{
+    auto canvas = shown_canvas(200, 100);
+    QSignalSpy due(canvas.get(), &PreviewCanvas::resize_redraw_due);
+    // No event is processed between the changes, so no timeout can come between them.
+    for (int i = 0; i < 10; ++i)
+        canvas->resize(canvas->width() + 3, 100);
     EXPECT_EQ(due.count(), 0);
-    ASSERT_TRUE(due.wait(500));
-    EXPECT_GE(clock.elapsed() - last_change, 75);
-    QTest::qWait(150);
+    ASSERT_TRUE(due.wait(5000));
+    QTest::qWait(200);
     EXPECT_EQ(due.count(), 1);
 }
 
@@ -178,6 +230,55 @@ TEST(PreviewCanvas, LongBatchMakesOnlyNearPages)
     for (QGraphicsItem* item : hri)
         found = found || item->data(PREVIEW_ITEM_PAGE).toInt() == 120;
     EXPECT_TRUE(found);
+}
+
+TEST(PreviewCanvas, ScrollingFarMakesThePagesThereAndNoneBetween)
+{
+    auto canvas = shown_canvas(980, 700);
+    auto owned = std::make_unique<NotedPages>(preview_source(builtin_layout()), labels_of(200), 980);
+    NotedPages* pages = owned.get();
+    canvas->draw_pages(std::move(owned));
+    const std::vector<int> at_top = pages->made;
+    ASSERT_FALSE(at_top.empty());
+    EXPECT_LE(*std::max_element(at_top.begin(), at_top.end()), 3);
+    pages->made.clear();
+    canvas->verticalScrollBar()->setValue(canvas->page_geometry()->page_y(120));
+    ASSERT_FALSE(pages->made.empty());
+    for (int index : pages->made)
+        EXPECT_TRUE(index >= 117 && index <= 123) << index;
+    for (int index : canvas->live_pages())
+        EXPECT_TRUE(index >= 117 && index <= 123) << index;  // the pages at the top are dropped
+}
+
+TEST(PreviewCanvas, APageThatFailsWhileScrollingIsReportedOnce)
+{
+    auto canvas = shown_canvas(980, 700);
+    QSignalSpy failed(canvas.get(), &PreviewCanvas::page_failed);
+    const PreviewSource source = preview_source(builtin_layout());
+    canvas->draw_pages(std::make_unique<NotedPages>(source, labels_of(20), 980, 5));
+    EXPECT_EQ(failed.count(), 0);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const PreviewGeometry g = *canvas->page_geometry();
+    for (int page : {6, 7, 12, 19, 6, 0, 8}) {
+        bar->setValue(g.page_y(page));
+        for (int live : canvas->live_pages())
+            EXPECT_LT(live, 5) << "scrolled to " << page;  // the failed page and those after it stay empty
+    }
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(),
+              "Podgląd nie pokazuje strony nr 6 ani dalszych. "
+              "Nie można narysować strony zastępczej podglądu: zabrakło pamięci.");
+
+    // A failure in the redraw itself goes to its caller, not to the signal.
+    EXPECT_THROW(canvas->draw_pages(std::make_unique<NotedPages>(source, labels_of(20), 980, 1)), UserError);
+    bar->setValue(g.page_y(3));
+    EXPECT_EQ(failed.count(), 1);
+
+    // Each redraw reports its own failure once.
+    canvas->draw_pages(std::make_unique<NotedPages>(source, labels_of(20), 980, 10));
+    bar->setValue(g.page_y(11));
+    bar->setValue(g.page_y(15));
+    EXPECT_EQ(failed.count(), 2);
 }
 
 TEST(PreviewCanvas, LazyPagesShowExactlyWhatAFullRedrawShows)

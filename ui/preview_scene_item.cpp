@@ -1,4 +1,4 @@
-#include "render/preview/preview_scene_item.h"
+#include "ui/preview_scene_item.h"
 
 namespace zelvor {
 

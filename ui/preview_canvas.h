@@ -7,11 +7,12 @@
 #include "core/gs1_core.h"
 #include "render/preview/preview_pages.h"
 #include "render/preview/preview_source.h"
+#include "ui/one_shot_timer.h"
 
 #include <QColor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QTimer>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     // failure before the first page or inside a placeholder page; the canvas
     // then keeps what was drawn before the failure.
     void draw_labels(const PreviewSource& source, const std::vector<GeneratedLabel>& labels);
+    // The same redraw of pages already laid out (draw_labels makes them).
+    void draw_pages(std::unique_ptr<PreviewPages> pages);
     // Scrolls by -delta / 120 units (truncated toward zero); a unit is a tenth
     // of the visible height. The window routes wheel events here.
     void on_preview_mousewheel(int delta);
@@ -47,6 +50,8 @@ public:
     const PreviewGeometry* page_geometry() const;
     // The canvas width a redraw uses now: the viewport's, at least 1.
     int canvas_width() const;
+    // The timer of the redraw after a resize (the event loop's unless replaced).
+    void set_resize_timer(std::unique_ptr<OneShotTimer> timer);
 
     QSize sizeHint() const override;
 
@@ -54,6 +59,11 @@ signals:
     // The 80 ms debounced resize timer fired; the window redraws its current
     // labels with a fresh source when there are any.
     void resize_redraw_due();
+    // A page made after the redraw (while scrolling or resizing) could not be
+    // drawn, not even as the placeholder page; it and the pages after it stay
+    // empty. Sent at most once per redraw, and not after the redraw itself
+    // failed (its caller reports that), with the operator's message.
+    void page_failed(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,9 +80,11 @@ private:
     std::unique_ptr<PreviewPages> pages_;
     std::map<int, QGraphicsItem*> live_;  // page -> the group holding its items
     int halted_at_ = -1;  // pages from here on are not drawn (a placeholder failed); -1: none
-    QTimer resize_timer_;
+    std::unique_ptr<OneShotTimer> resize_timer_;
     double preview_scale_ = 1.0;
     bool lazy_ = true;
+    bool redrawing_ = false;  // inside draw_pages, which reports its own failures
+    bool failure_reported_ = false;  // a page of this redraw failed and was reported
 };
 
 }  // namespace zelvor

@@ -1,7 +1,7 @@
-#include "render/preview/preview_canvas.h"
+#include "ui/preview_canvas.h"
 
 #include "core/user_error.h"
-#include "render/preview/preview_scene_item.h"
+#include "ui/preview_scene_item.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -9,12 +9,27 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace zelvor {
 
 namespace {
 
 inline const QColor DEFAULT_CANVAS_BACKGROUND = QColor(0xf6, 0xf6, 0xf4);
+
+QString page_failure_message(int index, std::exception_ptr failure)
+{
+    std::string reason = "Nieznany błąd.";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+    }
+    return QString::fromStdString("Podgląd nie pokazuje strony nr " + std::to_string(index + 1) + " ani dalszych. " +
+                                  reason);
+}
 
 }  // namespace
 
@@ -35,10 +50,12 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QGraphicsView(parent)
     setRenderHint(QPainter::TextAntialiasing, true);
     set_canvas_background(DEFAULT_CANVAS_BACKGROUND);
 
-    resize_timer_.setSingleShot(true);
-    resize_timer_.setInterval(PREVIEW_RESIZE_DELAY_MS);
-    connect(&resize_timer_, &QTimer::timeout, this, &PreviewCanvas::resize_redraw_due);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update_live_pages(false); });
+    set_resize_timer(std::make_unique<EventLoopTimer>());
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // A redraw moves the scroll bar as it sets the scroll region; it makes its pages itself.
+        if (!redrawing_)
+            update_live_pages(false);
+    });
 }
 
 PreviewCanvas::~PreviewCanvas()
@@ -78,6 +95,12 @@ int PreviewCanvas::canvas_width() const
     return std::max(1, viewport()->width());
 }
 
+void PreviewCanvas::set_resize_timer(std::unique_ptr<OneShotTimer> timer)
+{
+    resize_timer_ = std::move(timer);
+    resize_timer_->set_handler([this] { emit resize_redraw_due(); });
+}
+
 QSize PreviewCanvas::sizeHint() const
 {
     return QSize(980 + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 1180);
@@ -89,6 +112,7 @@ void PreviewCanvas::clear_pages()
     scene_.clear();
     pages_.reset();
     halted_at_ = -1;
+    failure_reported_ = false;
 }
 
 void PreviewCanvas::draw_labels(const PreviewSource& source, const std::vector<GeneratedLabel>& labels)
@@ -96,13 +120,26 @@ void PreviewCanvas::draw_labels(const PreviewSource& source, const std::vector<G
     clear_pages();
     // The width must be current: let pending layout work finish first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::unique_ptr<PreviewPages> pages;
     try {
-        pages_ = std::make_unique<PreviewPages>(source, labels, canvas_width());
+        pages = std::make_unique<PreviewPages>(source, labels, canvas_width());
     } catch (const UserError&) {
         throw;
     } catch (const std::exception& error) {
         throw UserError(std::string("Nie można narysować podglądu: ") + error.what());
     }
+    draw_pages(std::move(pages));
+}
+
+void PreviewCanvas::draw_pages(std::unique_ptr<PreviewPages> pages)
+{
+    clear_pages();
+    redrawing_ = true;
+    struct RedrawEnd {
+        bool& flag;
+        ~RedrawEnd() { flag = false; }
+    } redraw_end{redrawing_};
+    pages_ = std::move(pages);
     const PreviewGeometry& g = pages_->geometry();
     preview_scale_ = g.scale;
     setSceneRect(0, 0, g.canvas_width, g.total_height);
@@ -193,9 +230,15 @@ void PreviewCanvas::update_live_pages(bool report_failure)
         try {
             make_page(index);
         } catch (...) {
+            // The pages from there on stay empty, as after a redraw that ended
+            // there; the operator hears of the first failure of a redraw only.
+            const bool first_failure = !failure_reported_;
+            failure_reported_ = true;
             if (report_failure)
                 throw;
-            return;  // the pages from there on stay empty, as after a redraw that ended there
+            if (first_failure)
+                emit page_failed(page_failure_message(index, std::current_exception()));
+            return;
         }
     }
 }
@@ -203,7 +246,7 @@ void PreviewCanvas::update_live_pages(bool report_failure)
 void PreviewCanvas::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
-    resize_timer_.start();  // restarting cancels the pending redraw
+    resize_timer_->start(PREVIEW_RESIZE_DELAY_MS);  // restarting cancels the pending redraw
     update_live_pages(false);
 }
 
