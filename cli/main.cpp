@@ -9,6 +9,7 @@
 #include "platform/console_output.h"
 #include "platform/process_end.h"
 #include "storage/data_dir.h"
+#include "storage/program_files.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -159,7 +160,8 @@ int run_command_line(int argc, char** argv)
 
         const QString data_dir = data_dir_override.isEmpty() ? get_user_data_dir()
                                                              : QDir(data_dir_override).absolutePath();
-        CliSession session{start_up(make_data_paths(data_dir, QGuiApplication::applicationDirPath()))};
+        const QString files_dir = program_files_dir(QGuiApplication::applicationDirPath());
+        CliSession session{start_up(make_data_paths(data_dir, files_dir))};
         return command->run(session, args);
     } catch (const UsageError& error) {
         write_stderr(std::string(error.what()) + "\n\n" + usage_text());

@@ -11,6 +11,7 @@ packages=(
   qpdf poppler-utils
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils clang
+  appstream desktop-file-utils
 )
 bash scripts/install_packages.sh "${packages[@]}"
 

@@ -7,6 +7,7 @@
 #include "platform/console_output.h"
 #include "platform/process_end.h"
 #include "storage/data_dir.h"
+#include "storage/program_files.h"
 #include "ui/gs1_app.h"
 
 #include <QApplication>
@@ -20,11 +21,14 @@ namespace {
 int run_window(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The desktop matches the window to its menu entry (and icon) by this name.
+    QApplication::setDesktopFileName("pl.zelvor.gs1");
     using namespace zelvor;
     DesktopServices services;
     std::unique_ptr<GS1App> window;
     try {
-        const DataPaths paths = make_data_paths(get_user_data_dir(), QApplication::applicationDirPath());
+        const QString files_dir = program_files_dir(QApplication::applicationDirPath());
+        const DataPaths paths = make_data_paths(get_user_data_dir(), files_dir);
         window = open_main_window(paths, services);
     } catch (const UserError& error) {
         services.show_error(nullptr, "Błąd", QString::fromUtf8(error.what()));
