@@ -88,8 +88,9 @@ std::set<std::string> _get_active_field_keys_for_layout(const Json* layout, cons
                 keys.insert({"prefix", "pallets", "sscc_start"});
         } else if (type == "text") {
             const std::string text = member_text(element, "text");
+            // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
             for (const char* key : SOURCE_FIELD_KEYS)
-                if (text.find("{" + std::string(key) + "}") != std::string::npos)
+                if (text.find(std::string("{").append(key).append("}")) != std::string::npos)
                     keys.insert(key);
             if (text.find("{pallets_count}") != std::string::npos)
                 keys.insert("pallets");

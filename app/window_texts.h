@@ -2,6 +2,7 @@
 // The texts the window shows about a generation: the top-bar status and the
 // validation panel, computed without a window.
 
+#include "app/app_version.h"
 #include "core/form_values.h"
 #include "core/gs1_core.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace zelvor {
-
-inline constexpr const char* APP_VERSION = "1.0.0";
 
 struct ValidationTexts {
     std::string status_line;

@@ -2,9 +2,12 @@
 // 256 x 256) in the window's theme colours, and zelvor.png (the label logo,
 // 512 x 512) in black on a clear ground, because labels go to monochrome
 // warehouse printers, where a coloured logo prints as a grey raster and turns
-// every page into a full-colour image three times the size.
+// every page into a full-colour image three times the size. The desktop's
+// menu icons, icons/hicolor/SIZE/apps/pl.zelvor.gs1.png, are the window icon
+// drawn afresh at each size of the icon theme.
 // Run through make_icons.sh; the generated files are kept in the repository.
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -71,6 +74,13 @@ int main(int argc, char** argv)
     if (!ico.write(wordmark(256, THEME))) {
         std::fprintf(stderr, "cannot write zelvor.ico: %s\n", ico.errorString().toUtf8().constData());
         return 1;
+    }
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString apps = QString("%1/icons/hicolor/%2x%2/apps").arg(folder).arg(size);
+        if (!QDir().mkpath(apps) || !wordmark(size, THEME).save(apps + "/pl.zelvor.gs1.png", "PNG")) {
+            std::fprintf(stderr, "cannot write the %d x %d menu icon\n", size, size);
+            return 1;
+        }
     }
     return 0;
 }

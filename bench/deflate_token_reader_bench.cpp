@@ -44,7 +44,8 @@ std::vector<std::uint8_t> first_page_code(const char* recipient)
     state.active_template_name = _get_layout_name(state, &*record);
     state.active_recipient_name = recipient;
     state.form = _get_default_form_state_for_recipient(recipient);
-    state.form["pallets"] = "1";
+    // A string, not the literal: g++ 12 at -O3 warns falsely inside assigning a literal here.
+    state.form["pallets"] = std::string("1");
     generate_labels_from_form(state);
     const QImage logo = load_logo(QStringLiteral(ZELVOR_ASSETS_DIR));
     const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));

@@ -2,54 +2,111 @@
 // the same start-up sequence as the window before it does its job.
 
 #include "app/allocator_policy.h"
+#include "app/app_version.h"
 #include "app/startup.h"
 #include "cli/commands.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "platform/process_end.h"
 #include "storage/data_dir.h"
+#include "storage/program_files.h"
 
 #include <QDir>
 #include <QGuiApplication>
 
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
-constexpr const char* USAGE =
-    "Użycie: zelvor-gs1-cli [--data-dir KATALOG] POLECENIE ...\n"
-    "\n"
-    "Polecenia:\n"
-    "  labels [--recipient NAZWA] [--field KLUCZ=WARTOŚĆ]...\n"
-    "  barcode --data CIĄG_ELEMENTÓW [--scale N] [--bar-height N] [--quiet-zone N] --output PLIK.png\n"
-    "  recipients\n"
-    "  layout --recipient NAZWA\n"
-    "  import PLIK\n"
-    "  render --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png\n"
-    "  pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"
-    "  preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
-    "          --output PLIK.png\n"
-    "  check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]...\n"
-    "\n"
-    "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n"
+struct CommandEntry {
+    const char* name;
+    int (*run)(zelvor::cli::CliSession&, zelvor::cli::ArgumentReader&);
+    const char* arguments;  // the synopsis after the name; lines after the first are indented by the usage
+    const char* summary;    // what `COMMAND --help` says it does
+};
+
+const CommandEntry COMMANDS[] = {
+    {"labels", zelvor::cli::run_labels_command, "[--recipient NAZWA] [--field KLUCZ=WARTOŚĆ]...",
+     "Etykiety partii jako tablica JSON (pallet_no, code_1_hri, code_2_hri, sscc_hri, sscc_raw)."},
+    {"barcode", zelvor::cli::run_barcode_command,
+     "--data CIĄG_ELEMENTÓW [--scale N] [--bar-height N] [--quiet-zone N] --output PLIK.png",
+     "Jeden symbol GS1-128 jako PNG; znak ñ w ciągu elementów oznacza FNC1."},
+    {"recipients", zelvor::cli::run_recipients_command, "", "Nazwy odbiorców w kolejności z recipients.json."},
+    {"layout", zelvor::cli::run_layout_command, "--recipient NAZWA",
+     "Pełny układ etykiety, którego używa odbiorca, jako JSON."},
+    {"import", zelvor::cli::run_import_command, "PLIK",
+     "Wgrywa plik profilu odbiorcy, tak jak przycisk „Wgraj profil JSON” w oknie."},
+    {"render", zelvor::cli::run_render_command,
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png",
+     "Raster wydruku jednej etykiety partii (1594 × 2240 pikseli) jako PNG; --pallet to numer palety od 1."},
+    {"pdf", zelvor::cli::run_pdf_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]",
+     "PDF partii, taki jak z „Generuj” i „Generuj PDF” w oknie; bez --output w katalogu tymczasowym."},
+    {"preview", zelvor::cli::run_preview_command,
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
+     "--output PLIK.png",
+     "Podgląd partii jako PNG, tak jak go rysuje okno, o szerokości płótna PIKSELE (980); --pages (od 1) "
+     "zapisuje tylko pas tych stron."},
+    {"check", zelvor::cli::run_check_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]...",
+     "Sprawdza rozmiary symboli GS1 w układzie odbiorcy dla tej partii; ostrzeżenia nie są błędem."},
+};
+
+constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";
+constexpr const char* FIELD_KEYS =
+    "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n";
+constexpr const char* DATA_DIR_NOTE =
     "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n";
 
-using Command = int (*)(zelvor::cli::CliSession&, zelvor::cli::ArgumentReader&);
-
-Command find_command(const QString& name)
+const CommandEntry* find_command(const QString& name)
 {
-    using namespace zelvor::cli;
-    if (name == "labels") return run_labels_command;
-    if (name == "barcode") return run_barcode_command;
-    if (name == "recipients") return run_recipients_command;
-    if (name == "layout") return run_layout_command;
-    if (name == "import") return run_import_command;
-    if (name == "render") return run_render_command;
-    if (name == "pdf") return run_pdf_command;
-    if (name == "preview") return run_preview_command;
-    if (name == "check") return run_check_command;
+    for (const CommandEntry& entry : COMMANDS) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
     return nullptr;
+}
+
+// "name arguments" starting at column `indent`, continuation lines under the first argument.
+std::string synopsis(const CommandEntry& entry, std::size_t indent)
+{
+    std::string text = entry.name;
+    const std::string pad(indent + text.size() + 1, ' ');
+    if (*entry.arguments != '\0')
+        text.append(" ").append(entry.arguments);
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        text.insert(at + 1, pad);
+    return text;
+}
+
+std::string usage_text()
+{
+    std::string text = std::string(PROGRAM_USAGE).append("POLECENIE ...\n"
+                                                         "        zelvor-gs1-cli --help | --version\n"
+                                                         "        zelvor-gs1-cli POLECENIE --help\n\nPolecenia:\n");
+    for (const CommandEntry& entry : COMMANDS)
+        text.append("  ").append(synopsis(entry, 2)).append("\n");
+    return text.append("\n").append(FIELD_KEYS).append(DATA_DIR_NOTE);
+}
+
+std::string command_usage_text(const CommandEntry& entry)
+{
+    // The column counts letters, not UTF-8 bytes.
+    const auto column = static_cast<std::size_t>(QString::fromUtf8(PROGRAM_USAGE).size());
+    std::string text = std::string(PROGRAM_USAGE);
+    text.append(synopsis(entry, column))
+        .append("\n\n")
+        .append(entry.summary)
+        .append("\n");
+    if (std::string_view(entry.arguments).find("--field") != std::string_view::npos)
+        text.append("\n").append(FIELD_KEYS);
+    return text;
+}
+
+bool is_help_option(const QString& word)
+{
+    return word == "--help" || word == "-h";
 }
 
 // Standard error carries the program's own messages only; the toolkit's
@@ -81,19 +138,33 @@ int run_command_line(int argc, char** argv)
         QString data_dir_override;
         if (args.peek() == "--data-dir")
             data_dir_override = args.take_value(args.take());
+        // Help and the version touch no data directory.
+        if (is_help_option(args.peek())) {
+            write_stdout(usage_text());
+            return 0;
+        }
+        if (args.peek() == "--version") {
+            write_stdout(std::string("zelvor-gs1-cli ") + APP_VERSION + "\n");
+            return 0;
+        }
         if (args.at_end())
             throw UsageError("brak polecenia");
         const QString command_name = args.take();
-        const Command command = find_command(command_name);
+        const CommandEntry* command = find_command(command_name);
         if (command == nullptr)
             throw UsageError("nieznane polecenie: " + command_name.toStdString());
+        if (is_help_option(args.peek())) {
+            write_stdout(command_usage_text(*command));
+            return 0;
+        }
 
         const QString data_dir = data_dir_override.isEmpty() ? get_user_data_dir()
                                                              : QDir(data_dir_override).absolutePath();
-        CliSession session{start_up(make_data_paths(data_dir, QGuiApplication::applicationDirPath()))};
-        return command(session, args);
+        const QString files_dir = program_files_dir(QGuiApplication::applicationDirPath());
+        CliSession session{start_up(make_data_paths(data_dir, files_dir))};
+        return command->run(session, args);
     } catch (const UsageError& error) {
-        write_stderr(std::string(error.what()) + "\n\n" + USAGE);
+        write_stderr(std::string(error.what()) + "\n\n" + usage_text());
         return 2;
     } catch (const UserError& error) {
         write_stderr(std::string(error.what()) + "\n");

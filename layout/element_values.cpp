@@ -43,7 +43,8 @@ bool all_ascii_digits(std::string_view text)
 DynamicValues _build_elements_dynamic_values(const GeneratedLabel& label, const Json* recipient,
                                              const FormValues& form)
 {
-    std::string ean14 = "0" + digits_only(trim(form_value(form, "ean")));
+    // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
+    std::string ean14 = std::string("0").append(digits_only(trim(form_value(form, "ean"))));
     if (ean14.size() > 14)
         ean14 = ean14.substr(ean14.size() - 14);
 

@@ -132,7 +132,8 @@ std::vector<LayoutElement> _build_layout_elements(Json& layout, const RuvoContex
     }
     const Json& barcode = layout["barcode"];
     for (int index = 1; index <= 3; ++index) {
-        const std::string suffix = "_" + std::to_string(index);
+        // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
+        const std::string suffix = std::string("_").append(std::to_string(index));
         Json config = Json::object();
         config["index"] = index;
         for (const char* key : {"offset_x", "offset_y", "hri_offset_x", "hri_offset_y", "target_width",

@@ -43,6 +43,18 @@ void prepare_console_output()
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void attach_parent_console()
+{
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN)
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    // A failure leaves the stream writing nowhere, as it did before.
+    [[maybe_unused]] const std::FILE* reopened_out = std::freopen("CONOUT$", "w", stdout);
+    [[maybe_unused]] const std::FILE* reopened_err = std::freopen("CONOUT$", "w", stderr);
+}
+
 void write_console(std::FILE* stream, std::string_view utf8)
 {
     if (HANDLE console = console_handle(stream)) {
@@ -67,6 +79,8 @@ void write_console(std::FILE* stream, std::string_view utf8)
 #else
 
 void prepare_console_output() {}
+
+void attach_parent_console() {}
 
 void write_console(std::FILE* stream, std::string_view utf8)
 {

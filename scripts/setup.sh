@@ -12,10 +12,12 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils clang
   libclang-rt-14-dev
+  appstream desktop-file-utils
 )
 bash scripts/install_packages.sh "${packages[@]}"
 
+# The developers' build: warnings are errors here (a plain build from source keeps them warnings).
 if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_WARNINGS_AS_ERRORS=ON
 fi
 cmake --build build --parallel

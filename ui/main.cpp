@@ -2,24 +2,33 @@
 // program, then the main window until it is closed.
 
 #include "app/allocator_policy.h"
+#include "app/app_version.h"
 #include "core/user_error.h"
+#include "platform/console_output.h"
 #include "platform/process_end.h"
 #include "storage/data_dir.h"
+#include "storage/program_files.h"
 #include "ui/gs1_app.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
 int run_window(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The desktop matches the window to its menu entry (and icon) by this name.
+    QApplication::setDesktopFileName("pl.zelvor.gs1");
     using namespace zelvor;
     DesktopServices services;
     std::unique_ptr<GS1App> window;
     try {
-        const DataPaths paths = make_data_paths(get_user_data_dir(), QApplication::applicationDirPath());
+        const QString files_dir = program_files_dir(QApplication::applicationDirPath());
+        const DataPaths paths = make_data_paths(get_user_data_dir(), files_dir);
         window = open_main_window(paths, services);
     } catch (const UserError& error) {
         services.show_error(nullptr, "Błąd", QString::fromUtf8(error.what()));
@@ -34,6 +43,13 @@ int run_window(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Answered before any window or display is needed.
+    if (argc >= 2 && std::string_view(argv[1]) == "--version") {
+        zelvor::attach_parent_console();
+        zelvor::prepare_console_output();
+        zelvor::write_console(stdout, std::string("zelvor-gs1 ") + zelvor::APP_VERSION + "\n");
+        return zelvor::end_process(0);
+    }
     // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
     zelvor::keep_page_rasters_in_heap();
     // The window and the application are gone before the process ends.

@@ -104,7 +104,8 @@ void draw_barcode_element(PreviewItems& items, const ElementsInput& in, const Js
         return;
     const int n = _get_element_barcode_index(element);
     const bool known = n >= 1 && n <= 3;
-    const std::string suffix = "_" + std::to_string(n);
+    // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
+    const std::string suffix = std::string("_").append(std::to_string(n));
     const auto barcode = p.layout.find("barcode");
     const Json empty = Json::object();
     const Json& settings = barcode != p.layout.end() && barcode->is_object() ? *barcode : empty;

@@ -12,13 +12,15 @@ bash scripts/install_packages.sh "${packages[@]}"
 
 prefix=$(bash scripts/windows/prefix.sh)
 build=build-windows
-if [ ! -f "$build/build.ninja" ] || ! grep -qx "ZELVOR_WINDOWS_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
-  # Packages found in another prefix stay in the cache: start it anew.
+# A plain Release build; warnings are errors, as in the Linux test builds.
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_WARNINGS_AS_ERRORS=ON
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-w64-x86_64.cmake" -DZELVOR_WINDOWS_PREFIX:PATH="$prefix"
+  ${ZELVOR_WINDOWS_CMAKE_ARGS:-})
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/configured-with" 2>/dev/null)" != "${configure[*]}" ]; then
+  # Packages found in another prefix, or flags of other arguments, stay in the cache: start it anew.
   rm -f "$build/CMakeCache.txt"
-  # -O2 as distributions build; warnings stay errors, as in the Linux builds.
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-w64-x86_64.cmake" -DZELVOR_WINDOWS_PREFIX:PATH="$prefix" \
-    ${ZELVOR_WINDOWS_CMAKE_ARGS:-}
+  cmake -S . -B "$build" "${configure[@]}"
+  printf '%s' "${configure[*]}" >"$build/configured-with"
 fi
 cmake --build "$build" --parallel
 

@@ -32,7 +32,8 @@ TEST_F(StartedState, TheSnapshotPrintsTheFormOfThePressNotOfLater)
 TEST_F(StartedState, NoLabelsEvenAfterGeneratingOnDemandIsTheUwagaCase)
 {
     state.recipient_selection = "Molkerei Kelvardin eG";
-    state.form["pallets"] = "0";
+    // A string, not the literal: g++ 12 at -O3 warns falsely inside assigning a literal here.
+    state.form["pallets"] = std::string("0");
     bool generated = false;
     EXPECT_THROW(snapshot_pdf_run(state, QImage(), [&](AppState& s) { generated = true; generate_labels_from_form(s); }),
                  NoLabelsToPrint);

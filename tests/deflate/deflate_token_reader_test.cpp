@@ -374,9 +374,14 @@ Bytes fixed(const std::vector<Step>& steps, bool last = true, bool pad_with_ones
 
 Bytes stored(const Bytes& payload, std::uint16_t length, std::uint16_t complement)
 {
-    Bytes out = {0x01, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                 static_cast<std::uint8_t>(complement), static_cast<std::uint8_t>(complement >> 8)};
-    out.insert(out.end(), payload.begin(), payload.end());
+    // Sized once and copied into: g++ 12 at -O3 warns falsely on a vector grown by insert.
+    Bytes out(5 + payload.size());
+    out[0] = 0x01;
+    out[1] = static_cast<std::uint8_t>(length);
+    out[2] = static_cast<std::uint8_t>(length >> 8);
+    out[3] = static_cast<std::uint8_t>(complement);
+    out[4] = static_cast<std::uint8_t>(complement >> 8);
+    std::copy(payload.begin(), payload.end(), out.begin() + 5);
     return out;
 }
 

@@ -156,11 +156,11 @@ TEST(BuildPrintPages, RendersEachLabelOnlyAfterThePreviousPageWasHandedOn)
     _build_print_pages(
         labels,
         [&](const GeneratedLabel& label) {
-            events += "r" + std::to_string(label.pallet_no);
+            events.append("r").append(std::to_string(label.pallet_no));
             return test::synthetic_label(300, 400, static_cast<int>(label.pallet_no));
         },
         [&](int index, const PrintPage& page) {
-            events += "p" + std::to_string(index);
+            events.append("p").append(std::to_string(index));
             EXPECT_TRUE(same_pixels(compose_print_page(page.label()),
                                     compose_print_page(test::synthetic_label(300, 400, index + 1))));
         });

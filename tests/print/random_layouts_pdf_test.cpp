@@ -173,7 +173,8 @@ bool shows_pallet_values(const Json& e)
 {
     if (e.value("type", "") != "text" || !shown(e))
         return false;
-    const std::string text = e.contains("text") ? e["text"].get<std::string>() : "{" + e.value("source", "") + "}";
+    const std::string text = e.contains("text") ? e["text"].get<std::string>()
+                                                : std::string("{").append(e.value("source", "")).append("}");
     for (const char* name : {"{pallet_no}", "{pallets_count}", "{sscc_hri}", "{sscc_raw}"})
         if (text.find(name) != std::string::npos)
             return true;
@@ -208,7 +209,7 @@ public:
         made.logo = number_ % 2 == 0;
         made.pallets = number_ == LAYOUT_COUNT - 1 ? LONG_BATCH : 12;
         if (made.pallets == LONG_BATCH)
-            made.name += "_" + std::to_string(LONG_BATCH) + "_pallets";
+            made.name.append("_").append(std::to_string(LONG_BATCH)).append("_pallets");
         layout_ = ruvo_preset_layout();
         move_symbols();
         change_elements();

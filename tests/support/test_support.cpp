@@ -141,9 +141,14 @@ void write_file_bytes(const QString& path, const std::string& bytes)
 
 CliResult run_cli(const QStringList& args, const QStringList& extra_environment)
 {
-    const QString program = qEnvironmentVariable("ZELVOR_CLI");
+    return run_program("ZELVOR_CLI", args, extra_environment);
+}
+
+CliResult run_program(const char* variable, const QStringList& args, const QStringList& extra_environment)
+{
+    const QString program = qEnvironmentVariable(variable);
     if (program.isEmpty())
-        throw std::runtime_error("ZELVOR_CLI is not set");
+        throw std::runtime_error(std::string(variable) + " is not set");
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : extra_environment) {
@@ -154,7 +159,7 @@ CliResult run_cli(const QStringList& args, const QStringList& extra_environment)
     process.start(program, args);
     process.closeWriteChannel();
     if (!process.waitForFinished(600000))
-        throw std::runtime_error("zelvor-gs1-cli did not finish");
+        throw std::runtime_error(program.toStdString() + " did not finish");
     CliResult result;
     result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     const QByteArray out = process.readAllStandardOutput();

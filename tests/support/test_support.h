@@ -55,6 +55,9 @@ struct CliResult {
 
 // Runs zelvor-gs1-cli (found through ZELVOR_CLI) with the given arguments.
 CliResult run_cli(const QStringList& args, const QStringList& extra_environment = {});
+// Runs a program of the build (such as the window program, found through
+// ZELVOR_WINDOW) as run_cli runs the command line; `variable` names its path.
+CliResult run_program(const char* variable, const QStringList& args, const QStringList& extra_environment = {});
 
 struct ToolRun {
     int exit_code = -1;
