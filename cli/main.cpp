@@ -30,7 +30,9 @@ constexpr const char* USAGE =
     "  pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"
     "  preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
     "          --output PLIK.png\n"
-    "  check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]...\n"
+    "  check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]\n"
+    "  zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N] [--label-mm SZERxWYS] [--copies N]\n"
+    "      --output PLIK.zpl\n"
     "\n"
     "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n"
     "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n";
@@ -49,6 +51,7 @@ Command find_command(const QString& name)
     if (name == "pdf") return run_pdf_command;
     if (name == "preview") return run_preview_command;
     if (name == "check") return run_check_command;
+    if (name == "zpl") return run_zpl_command;
     return nullptr;
 }
 

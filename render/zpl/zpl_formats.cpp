@@ -6,6 +6,9 @@
 #include "render/zpl/zpl_graphic.h"
 #include "render/zpl/zpl_settings_check.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,10 +55,18 @@ QImage zpl_background_raster(const ZplLabelPlan& plan)
 {
     LabelDrawing drawing = plan.drawing;
     leave_symbols_out(drawing);
-    for (DrawItem& item : drawing.items)
+    // Painted as paint_label_drawing paints, left in RGB32: the threshold reads it as it is.
+    QImage canvas(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (DrawItem& item : drawing.items) {
         if (item.kind != DrawKind::image)
             item.color = ink_of(item.color);
-    return paint_label_drawing(drawing);
+        paint_draw_item(painter, item);
+    }
+    painter.end();
+    return canvas;
 }
 
 std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings)

@@ -24,7 +24,7 @@ ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSetting
 
 // The label of `plan` as the printer gets it besides its symbols: the drawing
 // with the symbols left out, each colour that is not near white as black, at
-// the drawing's size (place it at plan.label_origin). Format_RGB888.
+// the drawing's size (place it at plan.label_origin). Format_RGB32.
 QImage zpl_background_raster(const ZplLabelPlan& plan);
 
 // The format of one planned label.

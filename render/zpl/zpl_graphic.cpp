@@ -1,8 +1,10 @@
 #include "render/zpl/zpl_graphic.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <new>
 
@@ -28,24 +30,47 @@ void OneBitPicture::set_black(int x, int y)
     bits[at] = static_cast<std::uint8_t>(bits[at] | (0x80 >> (x % 8)));
 }
 
+namespace {
+
+bool dark(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    // Integer Rec. 601 luminance, the weights summing to 256.
+    return ((77u * r + 150u * g + 29u * b) >> 8) < static_cast<unsigned>(ZPL_BLACK_BELOW);
+}
+
+// Eight pixels of an RGB32 row as one byte; a run of white (most of a label) costs one test.
+std::uint8_t eight_rgb32(const QRgb* pixel, int count)
+{
+    QRgb not_white = 0;
+    for (int i = 0; i < count; ++i)
+        not_white |= ~pixel[i] & 0xFFFFFFu;
+    if (not_white == 0)
+        return 0;
+    unsigned byte = 0;
+    for (int i = 0; i < count; ++i)
+        byte = (byte << 1) | (dark(static_cast<std::uint8_t>(qRed(pixel[i])), static_cast<std::uint8_t>(qGreen(pixel[i])),
+                                   static_cast<std::uint8_t>(qBlue(pixel[i])))
+                                  ? 1u
+                                  : 0u);
+    return static_cast<std::uint8_t>(byte << (8 - count));
+}
+
+}  // namespace
+
 OneBitPicture threshold_one_bit(const QImage& image)
 {
-    const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
-    OneBitPicture picture(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const std::uint8_t* pixel = rgb.constScanLine(y);
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    OneBitPicture picture(width, height);
+    const int whole = width / 8 * 8;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         std::uint8_t* out = picture.bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.row_bytes);
-        for (int x0 = 0; x0 < rgb.width(); x0 += 8) {
-            const int end = std::min(rgb.width(), x0 + 8);
-            unsigned byte = 0;
-            for (int x = x0; x < end; ++x, pixel += 3) {
-                // Integer Rec. 601 luminance, the weights summing to 256.
-                const unsigned luminance = (77u * pixel[0] + 150u * pixel[1] + 29u * pixel[2]) >> 8;
-                byte = (byte << 1) | (luminance < static_cast<unsigned>(ZPL_BLACK_BELOW) ? 1u : 0u);
-            }
-            byte <<= (8 - (end - x0));
-            *out++ = static_cast<std::uint8_t>(byte);
-        }
+        for (int x0 = 0; x0 < whole; x0 += 8)
+            *out++ = eight_rgb32(row + x0, 8);
+        if (whole < width)
+            *out = eight_rgb32(row + whole, width - whole);
     }
     return picture;
 }
@@ -93,11 +118,16 @@ std::string base64_text(const std::uint8_t* data, std::size_t size)
 
 std::string zpl_graphic_field(const OneBitPicture& picture)
 {
-    uLongf packed_size = compressBound(static_cast<uLong>(picture.bits.size()));
-    std::vector<std::uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, picture.bits.data(), static_cast<uLong>(picture.bits.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
-        throw std::bad_alloc();  // compress2 fails only for want of memory when the bound is given
+    // One compressor per thread: making one costs more than a small picture's compression.
+    thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(ZPL_PICTURE_COMPRESSION_LEVEL), &libdeflate_free_compressor);
+    if (!compressor)
+        throw std::bad_alloc();
+    std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(compressor.get(), picture.bits.size()));
+    const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), picture.bits.data(), picture.bits.size(),
+                                                             packed.data(), packed.size());
+    if (packed_size == 0)
+        throw std::bad_alloc();  // never with the bound's room
     const std::string encoded = base64_text(packed.data(), packed_size);
     char crc[8];
     std::snprintf(crc, sizeof crc, "%04X", static_cast<unsigned>(crc16_xmodem(encoded)));

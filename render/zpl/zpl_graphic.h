@@ -28,6 +28,10 @@ struct OneBitPicture {
 // dither, so that text edges and lines stay crisp.
 inline constexpr int ZPL_BLACK_BELOW = 128;
 
+// The zlib stream's level: a picture is mostly runs of white, which the higher
+// levels pack only a few per cent smaller at twice the time.
+inline constexpr int ZPL_PICTURE_COMPRESSION_LEVEL = 4;
+
 // The image (any format) thresholded at ZPL_BLACK_BELOW.
 OneBitPicture threshold_one_bit(const QImage& image);
 
