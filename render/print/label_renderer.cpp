@@ -37,7 +37,8 @@ void leave_symbols_out(LabelDrawing& drawing)
     for (DrawItem& item : drawing.items) {
         if (item.kind != DrawKind::image || item.image.isNull() || !roles.contains(item.role))
             continue;
-        QImage box(item.image.size(), QImage::Format_RGB888);
+        // RGB32, which a label canvas takes without converting it first.
+        QImage box(item.image.size(), QImage::Format_RGB32);
         box.fill(Qt::white);
         item.image = std::move(box);
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace zelvor {
@@ -64,9 +65,15 @@ OneBitPicture threshold_one_bit(const QImage& image)
     const int height = rgb.height();
     OneBitPicture picture(width, height);
     const int whole = width / 8 * 8;
+    const auto row_bytes = static_cast<std::size_t>(picture.row_bytes);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        std::uint8_t* out = picture.bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.row_bytes);
+        std::uint8_t* out = picture.bits.data() + static_cast<std::size_t>(y) * row_bytes;
+        // Rows that repeat the one above (between a frame's top and bottom lines, most do) are copied.
+        if (y > 0 && std::memcmp(row, rgb.constScanLine(y - 1), static_cast<std::size_t>(width) * sizeof(QRgb)) == 0) {
+            std::memcpy(out, out - row_bytes, row_bytes);
+            continue;
+        }
         for (int x0 = 0; x0 < whole; x0 += 8)
             *out++ = eight_rgb32(row + x0, 8);
         if (whole < width)
