@@ -2,31 +2,19 @@
 
 #include "render/print/label_drawing.h"
 #include "render/render_memo.h"
+#include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_graphic.h"
 #include "render/zpl/zpl_settings_check.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace zelvor {
 
 namespace {
-
-// A printer has black or nothing: a colour darker than this prints black,
-// so that grey texts stay on the label instead of dropping under the threshold.
-constexpr int INK_BELOW_LUMINANCE = 224;
-
-QColor ink_of(const QColor& color)
-{
-    if (color.alpha() == 0)
-        return color;
-    const int luminance = (77 * color.red() + 150 * color.green() + 29 * color.blue()) >> 8;
-    return luminance < INK_BELOW_LUMINANCE ? QColor(Qt::black) : QColor(Qt::white);
-}
 
 std::string field_origin(int x, int y)
 {
@@ -49,27 +37,28 @@ void append_symbol(std::string& format, const ZplSymbol& symbol)
     format += "^FD" + data.text + "^FS\n";
 }
 
+// What the calls of one maker share: the context, and the first label's
+// picture, made by the first call, which later labels copy their unchanged rows from.
+struct MakerBatch {
+    PrintContext context;
+    std::once_flag reference_made;
+    std::unique_ptr<const ZplBackgroundPictures> pictures;
+};
+
 }  // namespace
 
 QImage zpl_background_raster(const ZplLabelPlan& plan)
 {
-    LabelDrawing drawing = plan.drawing;
-    leave_symbols_out(drawing);
-    // Painted as paint_label_drawing paints, left in RGB32: the threshold reads it as it is.
-    QImage canvas(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (DrawItem& item : drawing.items) {
-        if (item.kind != DrawKind::image)
-            item.color = ink_of(item.color);
-        paint_draw_item(painter, item);
-    }
-    painter.end();
-    return canvas;
+    return paint_zpl_background(zpl_background_drawing(plan));
 }
 
 std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings)
+{
+    return zpl_label_format(plan, settings, threshold_one_bit(zpl_background_raster(plan)));
+}
+
+std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings,
+                             const OneBitPicture& picture)
 {
     std::string format = "^XA\n^CI28\n";
     format += "^PW" + std::to_string(plan.width_dots) + "\n^LL" + std::to_string(plan.height_dots) + "\n^LH0,0\n";
@@ -80,7 +69,6 @@ std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& s
     }
     if (settings.speed)
         format += "^PR" + std::to_string(*settings.speed) + "," + std::to_string(*settings.speed) + "\n";
-    const OneBitPicture picture = threshold_one_bit(zpl_background_raster(plan));
     format += field_origin(plan.label_origin.x(), plan.label_origin.y()) + zpl_graphic_field(picture) + "^FS\n";
     for (const ZplSymbol& symbol : plan.symbols)
         append_symbol(format, symbol);
@@ -92,12 +80,18 @@ ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSetting
 {
     check_zpl_label_settings(settings);
     // Shared, not copied per call: workers read the one context at the same time.
-    auto shared = std::make_shared<const PrintContext>(std::move(context));
+    auto shared = std::make_shared<MakerBatch>();
+    shared->context = std::move(context);
     // One memo for the maker's batch: what its labels share is computed once.
     auto memo = std::make_shared<RenderMemo>();
     return [shared, memo, settings](const GeneratedLabel& label) {
         const RenderMemoScope scope(memo.get());
-        return zpl_label_format(plan_zpl_label(*shared, label, settings), settings);
+        const ZplLabelPlan plan = plan_zpl_label(shared->context, label, settings);
+        LabelDrawing background = zpl_background_drawing(plan);
+        std::call_once(shared->reference_made, [&] {
+            shared->pictures = std::make_unique<const ZplBackgroundPictures>(background);
+        });
+        return zpl_label_format(plan, settings, shared->pictures->picture(background));
     };
 }
 

@@ -27,7 +27,10 @@ ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSetting
 // the drawing's size (place it at plan.label_origin). Format_RGB32.
 QImage zpl_background_raster(const ZplLabelPlan& plan);
 
-// The format of one planned label.
+// The format of one planned label, its picture painted whole.
 std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings);
+// The same with its picture given (zpl_background_raster thresholded, at the plan's drawing size).
+std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings,
+                             const OneBitPicture& picture);
 
 }  // namespace zelvor

@@ -9,6 +9,7 @@
 #include "render/print/label_renderer.h"
 #include "render/print/print_pages.h"
 #include "render/render_test_support.h"
+#include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_formats.h"
 #include "render/zpl/zpl_graphic.h"
@@ -146,15 +147,18 @@ QRect field_bars(const zpl_test::BarcodeField& field)
     return {field.x, field.y, across ? length : field.height, across ? field.height : length};
 }
 
+// Every label of a batch, also those whose picture the maker builds from the
+// first one's unchanged rows.
 TEST(ZplFormats, PictureIsTheRenderersLabelWithoutItsSymbols)
 {
     for (const LayoutCase& c : LAYOUTS) {
-        SCOPED_TRACE(c.name);
         const PrintContext context = context_of(c);
-        const GeneratedLabel label = default_labels(default_form_values(), c.ruvo)[0];
         const ZplLabelSettings settings;
+        const ZplFormatMaker make = make_zpl_format_maker(context, settings);
+        for (const GeneratedLabel& label : default_labels(default_form_values(), c.ruvo)) {
+        SCOPED_TRACE(std::string(c.name) + " pallet " + std::to_string(label.pallet_no));
         const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
-        const zpl_test::Format format = single_format(zpl_label_format(plan, settings));
+        const zpl_test::Format format = single_format(make(label));
         ASSERT_EQ(format.graphics.size(), 1u);
         const zpl_test::GraphicField& picture = format.graphics[0];
         EXPECT_TRUE(picture.crc_ok);
@@ -201,6 +205,67 @@ TEST(ZplFormats, PictureIsTheRenderersLabelWithoutItsSymbols)
                     inked += picture.black(x, y);
             EXPECT_EQ(inked, 0) << "bars of the picture under the field at " << field.x << "," << field.y;
         }
+        }
+    }
+}
+
+DrawItem text_item(const QString& text, QPointF at, int size)
+{
+    DrawItem item;
+    item.kind = DrawKind::text;
+    item.role = "text";
+    item.at = at;
+    item.color = QColor("#707070");
+    item.text = text;
+    item.font = print_font_of_size(size, false);
+    return item;
+}
+
+DrawItem line_item(QPointF at, QPointF to, int stroke)
+{
+    DrawItem item;
+    item.kind = DrawKind::line;
+    item.role = "line";
+    item.at = at;
+    item.to = to;
+    item.stroke = stroke;
+    item.color = Qt::black;
+    return item;
+}
+
+// A later label's picture is its own whole paint, whatever lies under, over or
+// across its changed items.
+TEST(ZplFormats, PicturesBuiltFromTheFirstLabelsRowsAreWholePaints)
+{
+    LabelDrawing first;
+    first.width = 301;
+    first.height = 160;
+    first.items = {line_item({0, 5}, {300, 5}, 3),           text_item("Palette 1", {20, 30}, 24),
+                   line_item({10, 45}, {290, 45}, 2),        text_item("static", {20, 100}, 14),
+                   line_item({150, 0}, {150, 159}, 1),       text_item("unter", {140, 38}, 12)};
+    struct Row {
+        int line;
+        std::vector<std::pair<std::size_t, DrawItem>> changes;
+        bool extra_item;
+    };
+    const Row rows[] = {
+        {__LINE__, {}, false},
+        {__LINE__, {{1, text_item("Palette 22", {20, 30}, 24)}}, false},
+        {__LINE__, {{1, text_item("Palette 3", {21.5, 31}, 24)}, {5, text_item("über", {140, 36}, 12)}}, false},
+        {__LINE__, {{3, text_item("Ą", {20, 140}, 14)}}, false},
+        {__LINE__, {{2, line_item({10, 45}, {290, 60}, 2)}}, false},
+        {__LINE__, {}, true},
+    };
+    const ZplBackgroundPictures pictures(first);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        LabelDrawing other = first;
+        for (const auto& [index, item] : row.changes)
+            other.items[index] = item;
+        if (row.extra_item)
+            other.items.push_back(text_item("extra", {200, 120}, 12));
+        const OneBitPicture expected = threshold_one_bit(paint_zpl_background(other));
+        EXPECT_EQ(pictures.picture(other).bits, expected.bits);
     }
 }
 
