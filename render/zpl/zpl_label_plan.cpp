@@ -96,7 +96,12 @@ ZplLabelPlan plan_zpl_label(const PrintContext& context, const GeneratedLabel& l
         const DrawItem* item = symbol_item(plan.drawing, printed.role);
         if (item == nullptr)
             continue;  // a symbol without its image item draws nothing on the PDF either
-        plan.symbols.push_back(place_symbol(printed, *item, plan.label_origin, settings.dpi));
+        ZplSymbol symbol = place_symbol(printed, *item, plan.label_origin, settings.dpi);
+        // A field origin off the label would be moved onto it by the printer: the symbol would print elsewhere.
+        if (!QRect(0, 0, plan.width_dots, plan.height_dots).contains(symbol.bars))
+            throw UserError("Kod „" + printed.name + "” wychodzi poza etykietę " + std::to_string(plan.width_dots) +
+                            " × " + std::to_string(plan.height_dots) + " punktów. Przesuń go w układzie.");
+        plan.symbols.push_back(std::move(symbol));
     }
     return plan;
 }

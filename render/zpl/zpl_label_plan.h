@@ -44,7 +44,8 @@ struct ZplLabelPlan {
 // it into its label area (aspect kept, centred), and each symbol in the
 // shortest encoding at the widest whole-dot module that its box holds (at most
 // 10 dots), centred where the PDF centres it. UserError for settings out of
-// range, a layout the renderers can't draw, or a box too narrow for one dot a module.
+// range, a layout the renderers can't draw, a box too narrow for one dot a
+// module, or bars that reach beyond the label.
 ZplLabelPlan plan_zpl_label(const PrintContext& context, const GeneratedLabel& label, const ZplLabelSettings& settings);
 
 // The bars of a symbol as a picture: module_dots per module, bar_height high, unturned.

@@ -250,6 +250,18 @@ TEST(ZplSymbols, ABoxTooNarrowForOneDotAModuleIsRefused)
     }
 }
 
+TEST(ZplSymbols, BarsBeyondTheLabelAreRefused)
+{
+    Json layout = turned_symbol_layout(0);
+    layout["elements"][0]["x"] = 400;  // a 400-unit box from x 400 on a page 592 units wide
+    try {
+        plan_zpl_label(print_context(layout), default_labels()[0], ZplLabelSettings{});
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_EQ(std::string(error.what()), "Kod „SSCC” wychodzi poza etykietę 1184 × 1680 punktów. Przesuń go w układzie.");
+    }
+}
+
 zpl_test::Format kelvardin_format(const ZplLabelSettings& settings)
 {
     const PrintContext context = print_context(builtin_layout("kelvardin_a5"));
