@@ -17,10 +17,13 @@
 #include "zpl/zpl_test_reader.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +59,7 @@ PrintContext context_of(const LayoutCase& c, FormValues form = default_form_valu
     return print_context(builtin_layout(c.name), render_test::kelvardin_recipient(), form);
 }
 
-const LayoutCase LAYOUTS[] = {{"kelvardin_a5", false}, {"sections", false}, {"ruvo", true}};
+const LayoutCase LAYOUTS[] = {{"kelvardin_a5", false}, {"kelvardin_a5_test", false}, {"sections", false}, {"ruvo", true}};
 
 zpl_test::Format single_format(const std::string& job)
 {
@@ -269,6 +272,53 @@ TEST(ZplFormats, PicturesBuiltFromTheFirstLabelsRowsAreWholePaints)
     }
 }
 
+// The whole format drawn as a printer draws it: the picture, and each field's
+// bars turned by its orientation at its origin. Every symbol, cut out of that
+// label with its box, scans as the PDF's element string.
+TEST(ZplFormats, SymbolsScanOnTheWholeDrawnLabel)
+{
+    for (const LayoutCase& c : LAYOUTS) {
+        for (const int dpi : {203, 300}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi) + " dpi");
+            const PrintContext context = context_of(c);
+            const GeneratedLabel label = default_labels(default_form_values(), c.ruvo)[2];
+            ZplLabelSettings settings;
+            settings.dpi = dpi;
+            const zpl_test::Format format = single_format(make_zpl_format_maker(context, settings)(label));
+            ASSERT_TRUE(format.print_width && format.label_length);
+            QImage printed(*format.print_width, *format.label_length, QImage::Format_Grayscale8);
+            printed.fill(255);
+            QPainter painter(&printed);
+            for (const zpl_test::GraphicField& graphic : format.graphics)
+                painter.drawImage(graphic.x, graphic.y, zpl_test::graphic_image(graphic));
+            const std::map<char, int> turns = {{'N', 0}, {'R', 90}, {'I', 180}, {'B', 270}};  // clockwise
+            for (const zpl_test::BarcodeField& field : format.barcodes) {
+                const QImage bars = zpl_test::draw_barcode_bars(field, 0)
+                                        .transformed(QTransform().rotate(turns.at(field.orientation)));
+                // Black bars only: a printer adds dots, it never clears the picture's.
+                painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+                painter.drawImage(field.x, field.y, bars);
+            }
+            painter.end();
+            const std::vector<std::string> expected = pdf_element_strings(context, label);
+            const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
+            ASSERT_EQ(plan.symbols.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const ZplSymbol& symbol = plan.symbols[i];
+                const DrawItem* box = plan.drawing.find(symbol.printed.role);
+                ASSERT_NE(box, nullptr);
+                QImage cut = printed.copy(QRect(box->at.toPoint() + plan.label_origin, box->image.size()));
+                if (symbol.orientation != 'N')
+                    cut = cut.transformed(QTransform().rotate(-turns.at(symbol.orientation)));
+                const test::DecodedSymbol read = test::decode_symbol(cut);
+                ASSERT_TRUE(read.found) << symbol.printed.name;
+                EXPECT_EQ(read.symbology_identifier, "]C1");
+                EXPECT_EQ(read.text, with_group_separators(expected[i]));
+            }
+        }
+    }
+}
+
 TEST(ZplFormats, HriLinesArePartOfThePicture)
 {
     const PrintContext context = context_of(LAYOUTS[0]);
@@ -292,7 +342,7 @@ TEST(ZplFormats, HriLinesArePartOfThePicture)
 
 TEST(ZplFormats, SeveralThreadsMakeTheSameFormatsAsOne)
 {
-    const ZplFormatMaker make = make_zpl_format_maker(context_of(LAYOUTS[2]), ZplLabelSettings{});
+    const ZplFormatMaker make = make_zpl_format_maker(context_of(LAYOUTS[3]), ZplLabelSettings{});
     const std::vector<GeneratedLabel> labels = default_labels(default_form_values(), true);
     std::vector<std::string> serial;
     for (const GeneratedLabel& label : labels)
