@@ -14,7 +14,12 @@
 #include "render/zpl/zpl_settings_check.h"
 #include "zpl/zpl_test_reader.h"
 
+#include <QTransform>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -139,6 +144,44 @@ Json turned_symbol_layout(int rotation, int w = 400, int h = 120)
     return layout;
 }
 
+// Along the reading axis through the middle of the bars: whether the stop
+// pattern (2 3 3 1 1 1 2 modules) lies at the high end (right or bottom).
+bool stop_at_high_end(const QImage& image, bool across)
+{
+    std::vector<int> runs;
+    const int length = across ? image.width() : image.height();
+    bool previous = false;
+    for (int i = 0; i < length; ++i) {
+        const bool dark_pixel = qGray(across ? image.pixel(i, image.height() / 2) : image.pixel(image.width() / 2, i)) < 128;
+        if (runs.empty() && !dark_pixel)
+            continue;
+        if (runs.empty() || dark_pixel != previous)
+            runs.push_back(0);
+        ++runs.back();
+        previous = dark_pixel;
+    }
+    if (!previous && !runs.empty())
+        runs.pop_back();  // the light run after the last bar
+    const auto matches = [&](const std::vector<int>& seven) {
+        int total = 0;
+        for (int w : seven)
+            total += w;
+        const int expected[7] = {2, 3, 3, 1, 1, 1, 2};
+        for (int k = 0; k < 7; ++k)
+            if (std::lround(seven[static_cast<std::size_t>(k)] * 13.0 / total) != expected[k])
+                return false;
+        return true;
+    };
+    EXPECT_GE(runs.size(), 7u);
+    if (runs.size() < 7)
+        return false;
+    const std::vector<int> last(runs.end() - 7, runs.end());
+    const std::vector<int> first_reversed(runs.rend() - 7, runs.rend());
+    const bool high = matches(last);
+    EXPECT_NE(high, matches(first_reversed)) << "no stop pattern at exactly one end";
+    return high;
+}
+
 TEST(ZplSymbols, ModuleWidthBarHeightAndTurnFollowTheSymbolsBox)
 {
     struct Row {
@@ -190,6 +233,11 @@ TEST(ZplSymbols, ModuleWidthBarHeightAndTurnFollowTheSymbolsBox)
         const int length = modules * field.module_dots;
         const bool across = row.orientation == 'N' || row.orientation == 'I';
         const QRect zpl_bars(field.x, field.y, across ? length : field.height, across ? field.height : length);
+        // The printer turns ^BC clockwise (R 90°, I 180°, B 270°): the stop lies where the PDF's does.
+        const std::map<char, int> clockwise = {{'N', 0}, {'R', 90}, {'I', 180}, {'B', 270}};
+        const QImage zpl_drawn =
+            zpl_test::draw_barcode_bars(field, 0).transformed(QTransform().rotate(clockwise.at(field.orientation)));
+        EXPECT_EQ(stop_at_high_end(zpl_drawn, across), stop_at_high_end(box, across));
         if (across) {
             EXPECT_EQ(zpl_bars.top(), pdf_bars.top());
             EXPECT_EQ(zpl_bars.bottom(), pdf_bars.bottom());
