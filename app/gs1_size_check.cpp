@@ -59,7 +59,9 @@ std::string joined(const std::vector<std::string>& settings)
     return text;
 }
 
-std::vector<std::string> warnings_of(const Gs1SymbolSize& size)
+}  // namespace
+
+std::vector<std::string> gs1_size_warnings(const Gs1SymbolSize& size)
 {
     const PrintedSymbol& s = size.symbol;
     std::vector<std::string> warnings;
@@ -84,7 +86,9 @@ std::vector<std::string> warnings_of(const Gs1SymbolSize& size)
         std::vector<std::string> fixes;
         if (!s.fitted_by_height)
             fixes.push_back(indexed("bar_height", s.settings_index));
-        if (mm(s.box_height) < GS1_MIN_BAR_HEIGHT_MM || s.fitted_by_height)
+        // The box's height in millimetres at whatever resolution the sizes were measured.
+        const double box_mm = s.symbol_height > 0 ? size.bar_height_mm * s.box_height / s.symbol_height : 0.0;
+        if (box_mm < GS1_MIN_BAR_HEIGHT_MM || s.fitted_by_height)
             fixes.push_back(box_setting(s, false));
         warnings.push_back(who + "wysokość kresek " + mm_text(size.bar_height_mm, 1) + " mm jest poniżej " +
                            mm_text(GS1_MIN_BAR_HEIGHT_MM, 2) + " mm; pomoże: " + joined(fixes) + ".");
@@ -97,8 +101,6 @@ std::vector<std::string> warnings_of(const Gs1SymbolSize& size)
                            ".");
     return warnings;
 }
-
-}  // namespace
 
 std::vector<Gs1SymbolSize> gs1_symbol_sizes(const PrintContext& context, const GeneratedLabel& label)
 {
@@ -115,7 +117,7 @@ std::vector<Gs1SymbolSize> gs1_symbol_sizes(const PrintContext& context, const G
         const double quiet_px = s.quiet_zone_modules * s.module_px;
         size.quiet_left_mm = mm(s.symbol_left + quiet_px);
         size.quiet_right_mm = mm(s.box_width - s.symbol_left - s.symbol_width + quiet_px);
-        size.warnings = warnings_of(size);
+        size.warnings = gs1_size_warnings(size);
         sizes.push_back(std::move(size));
     }
     return sizes;
@@ -123,12 +125,17 @@ std::vector<Gs1SymbolSize> gs1_symbol_sizes(const PrintContext& context, const G
 
 std::vector<std::string> gs1_size_check_lines(const PrintContext& context, const GeneratedLabel& label)
 {
+    return gs1_size_check_lines(gs1_symbol_sizes(context, label), "px");
+}
+
+std::vector<std::string> gs1_size_check_lines(const std::vector<Gs1SymbolSize>& sizes, const std::string& unit)
+{
     std::vector<std::string> lines;
-    for (const Gs1SymbolSize& size : gs1_symbol_sizes(context, label)) {
+    for (const Gs1SymbolSize& size : sizes) {
         const std::string pixels = size.module_px_min == size.module_px_max
-                                       ? std::to_string(size.module_px_min) + " px"
+                                       ? std::to_string(size.module_px_min) + " " + unit
                                        : std::to_string(size.module_px_min) + "–" +
-                                             std::to_string(size.module_px_max) + " px";
+                                             std::to_string(size.module_px_max) + " " + unit;
         const int modules = size.symbol.modules - 2 * size.symbol.quiet_zone_modules;
         lines.push_back(size.symbol.name + ": X " + mm_text(size.x_mm, 3) + " mm (" + pixels + "), " +
                         std::to_string(modules) + " " + modules_word(modules) + ", wysokość kresek " + mm_text(size.bar_height_mm, 1) + " mm, strefy ciszy " +

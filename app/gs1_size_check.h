@@ -33,6 +33,10 @@ std::vector<Gs1SymbolSize> gs1_symbol_sizes(const PrintContext& context, const G
 
 // One line per symbol, then its warnings, each on a line beginning "Uwaga".
 std::vector<std::string> gs1_size_check_lines(const PrintContext& context, const GeneratedLabel& label);
+// The same for sizes measured elsewhere; `unit` names what a module's width is counted in.
+std::vector<std::string> gs1_size_check_lines(const std::vector<Gs1SymbolSize>& sizes, const std::string& unit);
+// The warnings of one measured symbol, each naming the settings that would fix it.
+std::vector<std::string> gs1_size_warnings(const Gs1SymbolSize& size);
 // For the validation panel after "Generuj": the selected recipient's layout and
 // the form as they are now, with the first current label; empty without labels.
 // UserError when the layout or the form can't be drawn.

@@ -14,5 +14,6 @@ int run_render_command(CliSession& session, ArgumentReader& args);
 int run_pdf_command(CliSession& session, ArgumentReader& args);
 int run_preview_command(CliSession& session, ArgumentReader& args);
 int run_check_command(CliSession& session, ArgumentReader& args);
+int run_zpl_command(CliSession& session, ArgumentReader& args);
 
 }  // namespace zelvor::cli

@@ -49,8 +49,13 @@ const CommandEntry COMMANDS[] = {
      "--output PLIK.png",
      "Podgląd partii jako PNG, tak jak go rysuje okno, o szerokości płótna PIKSELE (980); --pages (od 1) "
      "zapisuje tylko pas tych stron."},
-    {"check", zelvor::cli::run_check_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]...",
-     "Sprawdza rozmiary symboli GS1 w układzie odbiorcy dla tej partii; ostrzeżenia nie są błędem."},
+    {"check", zelvor::cli::run_check_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]",
+     "Sprawdza rozmiary symboli GS1 w układzie odbiorcy dla tej partii; ostrzeżenia nie są błędem. Z --dpi: "
+     "na etykiecie drukarki termicznej o tej rozdzielczości."},
+    {"zpl", zelvor::cli::run_zpl_command,
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N] [--label-mm SZERxWYS] [--copies N]\n"
+     "--output PLIK.zpl",
+     "Etykiety partii w języku ZPL II dla drukarki termicznej, po jednym formacie na paletę, zapisane do pliku."},
 };
 
 constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";

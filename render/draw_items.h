@@ -56,6 +56,7 @@ struct PrintedSymbol {
     int symbol_left = 0;         // from the box's left edge
     bool fitted_by_height = false;  // the box's height, not its width, limits the symbol
     int rotation = 0;            // quarter turn (0, 90, 180, 270, counter-clockwise) of the pasted box
+    bool other_angle = false;    // its element asks for an angle that is no quarter turn (drawn unturned)
 };
 
 struct LabelDrawing {

@@ -281,8 +281,10 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
     record.own_box_width = element.contains("w") && !element["w"].is_null();
     record.own_box_height = element.contains("h") && !element["h"].is_null();
     record.rotation = normalize_rotation(int_field(element, "rotation", 0));
-    if (record.rotation % 90 != 0)
+    if (record.rotation % 90 != 0) {
         record.rotation = 0;  // other angles are drawn unturned
+        record.other_angle = true;
+    }
     in.symbols->push_back(std::move(record));
     symbol.image = fitted;
     const int pasted_w = symbol.image.width();

@@ -12,4 +12,8 @@ namespace zelvor {
 LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
                                    int target_height);
 
+// Every symbol's image becomes a white box of its size, for a printer that draws
+// the bars itself: the box still covers what lies under it, as on the PDF.
+void leave_symbols_out(LabelDrawing& drawing);
+
 }  // namespace zelvor

@@ -5,6 +5,9 @@
 #include "render/print/label_drawing.h"
 #include "render/print/table_renderers.h"
 
+#include <set>
+#include <string>
+
 namespace zelvor {
 
 LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedLabel& label, int target_width,
@@ -24,6 +27,21 @@ LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedL
         drawing = compute_classic_label(context, layout, label, ps);
     _draw_free_texts_print(drawing.items, layout, ps);
     return drawing;
+}
+
+void leave_symbols_out(LabelDrawing& drawing)
+{
+    std::set<std::string, std::less<>> roles;
+    for (const PrintedSymbol& symbol : drawing.symbols)
+        roles.insert(symbol.role);
+    for (DrawItem& item : drawing.items) {
+        if (item.kind != DrawKind::image || item.image.isNull() || !roles.contains(item.role))
+            continue;
+        // RGB32, which a label canvas takes without converting it first.
+        QImage box(item.image.size(), QImage::Format_RGB32);
+        box.fill(Qt::white);
+        item.image = std::move(box);
+    }
 }
 
 QImage _render_single_label_for_print(const PrintContext& context, const GeneratedLabel& label, int target_width,

@@ -1,0 +1,54 @@
+#include "app/zpl_file_output.h"
+
+#include "app/pdf_system_print.h"
+#include "app/print_context.h"
+#include "core/user_error.h"
+#include "render/zpl/zpl_batch.h"
+#include "render/zpl/zpl_formats.h"
+#include "storage/atomic_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelvor {
+
+namespace {
+
+std::string shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
+}
+
+[[noreturn]] void throw_file_error(const QString& path, const AtomicFileError& error)
+{
+    if (error.stage() == AtomicFileError::Stage::replace && error.target_in_use())
+        throw UserError("Nie udało się zastąpić pliku ZPL \"" + shown(path) +
+                        "\": plik jest otwarty w innym programie. Zamknij go i spróbuj ponownie.");
+    throw UserError(std::string(error.stage() == AtomicFileError::Stage::replace ? "Nie udało się zastąpić pliku ZPL \""
+                                                                                  : "Nie udało się zapisać pliku ZPL \"") +
+                    shown(path) + "\": " + error.reason().toStdString() + ".");
+}
+
+}  // namespace
+
+QString write_zpl_file(AppState& state, const QImage& logo, const ZplLabelSettings& settings, const QString& path,
+                       int worker_count)
+{
+    if (state.last_generated_labels.empty())
+        throw NoLabelsToPrint();
+    const std::vector<GeneratedLabel> labels = state.last_generated_labels;
+    const ZplFormatMaker make = make_zpl_format_maker(make_print_context(state, logo), settings);
+    const QString target = QFileInfo(path).absoluteFilePath();
+    try {
+        AtomicFile file(target);
+        make_zpl_formats(labels, make, worker_count, [&file](int, const std::string& format) {
+            file.write(format.data(), format.size());
+        });
+        file.commit();
+    } catch (const AtomicFileError& error) {
+        throw_file_error(target, error);
+    }
+    return QDir::toNativeSeparators(target);
+}
+
+}  // namespace zelvor

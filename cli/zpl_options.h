@@ -1,0 +1,13 @@
+#pragma once
+// The thermal printer options of the command line: --dpi N, --label-mm WxH, --copies N.
+
+#include "cli/cli_support.h"
+#include "render/zpl/zpl_label_settings.h"
+
+namespace zelvor::cli {
+
+// The options' settings over the defaults (203 dpi, 148 × 210 mm, two copies);
+// UsageError for a value that is no number. Ranges are checked where the formats are made.
+ZplLabelSettings read_zpl_label_options(const BatchOptions& options);
+
+}  // namespace zelvor::cli

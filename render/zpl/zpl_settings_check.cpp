@@ -1,0 +1,66 @@
+#include "render/zpl/zpl_settings_check.h"
+
+#include "core/user_error.h"
+
+#include <cmath>
+#include <string>
+
+namespace zelvor {
+
+namespace {
+
+std::string number_text(double value)
+{
+    if (!std::isfinite(value))
+        return "brak liczby";
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+void check_side(double mm, const char* name)
+{
+    if (!(mm >= ZPL_MIN_LABEL_MM && mm <= ZPL_MAX_LABEL_MM))
+        throw UserError(std::string("Niepoprawna ") + name + " etykiety: " + number_text(mm) +
+                        " mm. Dozwolone od 10 do 300 mm.");
+}
+
+int dots(double mm, int dpi)
+{
+    // A hair below a whole dot still counts as that dot: 148 mm × 8 is 1184 dots, not 1183.
+    return static_cast<int>(std::floor(mm * zpl_dots_per_mm(dpi) + 1e-6));
+}
+
+}  // namespace
+
+void check_zpl_label_settings(const ZplLabelSettings& settings)
+{
+    if (settings.dpi != 203 && settings.dpi != 300 && settings.dpi != 600)
+        throw UserError("Niepoprawna rozdzielczość drukarki: " + std::to_string(settings.dpi) +
+                        " dpi. Dozwolone: 203, 300 albo 600 dpi.");
+    check_side(settings.label_width_mm, "szerokość");
+    check_side(settings.label_height_mm, "wysokość");
+    if (settings.copies < 1 || settings.copies > ZPL_MAX_COPIES)
+        throw UserError("Niepoprawna liczba kopii: " + std::to_string(settings.copies) +
+                        ". Dozwolone od 1 do 99999999.");
+    if (settings.darkness && (*settings.darkness < 0 || *settings.darkness > ZPL_MAX_DARKNESS))
+        throw UserError("Niepoprawne zaczernienie: " + std::to_string(*settings.darkness) +
+                        ". Dozwolone od 0 do 30.");
+    if (settings.speed && (*settings.speed < ZPL_MIN_SPEED || *settings.speed > ZPL_MAX_SPEED))
+        throw UserError("Niepoprawna prędkość druku: " + std::to_string(*settings.speed) +
+                        ". Dozwolone od 1 do 14 cali na sekundę.");
+}
+
+int zpl_label_width_dots(const ZplLabelSettings& settings)
+{
+    return dots(settings.label_width_mm, settings.dpi);
+}
+
+int zpl_label_height_dots(const ZplLabelSettings& settings)
+{
+    return dots(settings.label_height_mm, settings.dpi);
+}
+
+}  // namespace zelvor
