@@ -241,11 +241,8 @@ PrinterAddress parse_printer_address(std::string_view typed)
                                      " musi być pełną ścieżką pliku, np. C:\\Etykiety\\zebra.zpl albo "
                                      "\\\\serwer\\udział\\zebra.zpl");
         address.kind = PrinterAddress::Kind::file;
+        // Backslashes are separators on Windows only; elsewhere the path stays as typed.
         address.file_path = QDir::fromNativeSeparators(QString::fromStdString(text));
-#ifndef _WIN32
-        // Only Windows reads backslashes as separators; elsewhere a path keeps them as typed.
-        address.file_path = QString::fromStdString(text);
-#endif
         return address;
     }
     const std::string not_an_address = in_quotes(text) + " nie jest nazwą drukarki w sieci, adresem IP (z portem po "

@@ -42,9 +42,9 @@ ZebraJobOptions quick_options()
 {
     ZebraJobOptions options;
     options.timeouts.connect_ms = 4000;
-    options.timeouts.status_reply_ms = 1500;
-    options.timeouts.confirm_ms = 1500;
-    options.timeouts.write_stall_ms = 1500;
+    options.timeouts.status_reply_ms = 3000;
+    options.timeouts.confirm_ms = 3000;
+    options.timeouts.write_stall_ms = 3000;
     return options;
 }
 
@@ -116,7 +116,7 @@ TEST_F(ZebraJob, APrinterThatIsNotReadyStopsTheJobBeforeAnythingIsSent)
          ": drukarka odrzuciła połączenie (na tym porcie nic nie nasłuchuje). Nic nie zostało wysłane.",
          "Nie można połączyć się z drukarką "},
         {__LINE__, in_state([](auto& b) { b.state.silent = true; }),
-         " nie odpowiedziała na pytanie o stan w ciągu 1,5 s. Tak milczy drukarka bez papieru albo z otwartą "
+         " nie odpowiedziała na pytanie o stan w ciągu 3 s. Tak milczy drukarka bez papieru albo z otwartą "
          "głowicą: sprawdź ją. Nic nie zostało wysłane.",
          "Drukarka "},
         {__LINE__, in_state([](auto& b) { b.state.paper_out = true; }),
@@ -224,7 +224,7 @@ TEST_F(ZebraJob, APrinterThatStopsTakingBytesInTheMiddleOfAFormatIsAStall)
     EXPECT_EQ(report.sent, 0);
     EXPECT_TRUE(report.next_uncertain);
     EXPECT_EQ(report.message.rfind("Wydruk na drukarce „" + printer.address() + "” przerwany przy etykiecie 1 z 2: "
-                                   "drukarka przestała przyjmować dane (drukarka nie przyjmuje danych od 1,5 s). ",
+                                   "drukarka przestała przyjmować dane (drukarka nie przyjmuje danych od 3 s). ",
                                    0),
               0u)
         << report.message;

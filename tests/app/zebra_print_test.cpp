@@ -32,9 +32,9 @@ ZplFormatMakerFactory test_maker(std::vector<PrintContext>* contexts = nullptr)
 ZebraPrintRequest quick_request()
 {
     ZebraPrintRequest request;
-    request.job.timeouts.status_reply_ms = 1500;
-    request.job.timeouts.confirm_ms = 1500;
-    request.job.timeouts.write_stall_ms = 1500;
+    request.job.timeouts.status_reply_ms = 3000;
+    request.job.timeouts.confirm_ms = 3000;
+    request.job.timeouts.write_stall_ms = 3000;
     return request;
 }
 

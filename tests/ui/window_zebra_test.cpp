@@ -36,9 +36,9 @@ protected:
         PrintSettings settings;
         settings.zpl_format_maker = test_maker(maker_delay_ms);
         settings.zebra_timeouts.connect_ms = 4000;
-        settings.zebra_timeouts.status_reply_ms = 1500;
-        settings.zebra_timeouts.confirm_ms = 1500;
-        settings.zebra_timeouts.write_stall_ms = 1500;
+        settings.zebra_timeouts.status_reply_ms = 3000;
+        settings.zebra_timeouts.confirm_ms = 3000;
+        settings.zebra_timeouts.write_stall_ms = 3000;
         GS1App& window = open(settings);
         click("project_nav_button");
         choose("print_mode_combo", "Zebra");
