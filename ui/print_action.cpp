@@ -30,10 +30,15 @@ PrintAction::PrintAction(WindowContext& context, PrintSettings settings, QObject
         close_dialog();
         context_.show_error(message);
     });
+    zebra_ = std::make_unique<ZebraPrintAction>(
+        context_, ZebraActionSettings{settings_.zpl_format_maker, settings_.zebra_timeouts},
+        [this] { return labels_on_demand(); });
 }
 
 void PrintAction::print_labels()
 {
+    if (runner_.running() || zebra_->running())
+        return;  // one print run at a time, whichever its mode
     if (context_.state.print_mode_var.value().trimmed() == "Zebra")
         _print_labels_zebra();
     else
@@ -52,8 +57,7 @@ bool PrintAction::labels_on_demand()
 
 void PrintAction::_print_labels_zebra()
 {
-    if (labels_on_demand())
-        context_.services.show_information(context_.window, "Zebra", "Tryb Zebra jest przygotowany pod kolejny krok.");
+    zebra_->print();
 }
 
 void PrintAction::_print_labels_system_pdf()
@@ -113,6 +117,7 @@ void PrintAction::cancel_and_wait()
 {
     runner_.cancel_and_wait();
     close_dialog();
+    zebra_->cancel_and_wait();
 }
 
 }  // namespace zelvor

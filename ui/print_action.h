@@ -2,12 +2,16 @@
 // "Generuj PDF": the print mode's dispatch, labels on demand, the PDF run with
 // its progress dialog, and the boxes of each outcome.
 
+#include "app/zebra_print.h"
 #include "ui/pdf_job_runner.h"
 #include "ui/window_context.h"
+#include "ui/zebra_print_action.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
+
+#include <memory>
 
 namespace zelvor {
 
@@ -15,6 +19,9 @@ struct PrintSettings {
     QString output_path;  // empty: gs1_labels_print.pdf in the temporary directory
     bool open_in_viewer = opens_pdf_with_system_viewer();
     int worker_count = 0;
+    // The ZPL formats of the "Zebra" mode; without one that mode says it can't make them.
+    ZplFormatMakerFactory zpl_format_maker;
+    ZebraTimeouts zebra_timeouts;
 };
 
 class PrintAction : public QObject {
@@ -24,6 +31,7 @@ public:
 
     void print_labels();
     bool pdf_running() const { return runner_.running(); }
+    ZebraPrintAction& zebra() { return *zebra_; }
     QProgressDialog* progress_dialog() const { return dialog_; }
     // Closing the window: the run stops, the previous PDF stays.
     void cancel_and_wait();
@@ -40,6 +48,7 @@ private:
     PrintSettings settings_;
     PdfJobRunner runner_;
     QPointer<QProgressDialog> dialog_;
+    std::unique_ptr<ZebraPrintAction> zebra_;
 };
 
 }  // namespace zelvor

@@ -71,10 +71,15 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
     stage.print_mode_combo->setObjectName("print_mode_combo");
     print_grid->addWidget(stage.print_mode_combo, 1, 1);
     print_grid->setColumnStretch(1, 1);
+    stage.zebra_panel = new ZebraSettingsPanel(ui, print.inner, printer_settings_path(state.app.paths));
+    print_grid->addWidget(stage.zebra_panel, 2, 0, 1, 2);
     stage.print_button = ui.make_primary_button(print.inner, "Generuj PDF", std::move(print_labels));
     stage.print_button->setObjectName("print_button");
-    print_grid->addWidget(with_gaps(stage.print_button, {10, 0}), 2, 0, 1, 2);
+    print_grid->addWidget(with_gaps(stage.print_button, {10, 0}), 3, 0, 1, 2);
     across(print.outer, {0, 10});
+    _apply_print_mode(stage, state.print_mode_var.value());
+    QObject::connect(&state.print_mode_var, &ObservableText::changed, stage.zebra_panel,
+                     [stage](const QString& mode) mutable { _apply_print_mode(stage, mode); });
 
     Card check = ui.make_card(form, CardStyle::soft, 10, 10);
     QGridLayout* check_grid = card_grid(check.inner);
@@ -107,6 +112,13 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
     check_grid->addWidget(with_gaps(sizes, {6, 2}), row, 0, 1, 2);
     across(check.outer, {0, 10});
     return stage;
+}
+
+void _apply_print_mode(ProjectStage& stage, const QString& mode)
+{
+    const bool zebra = mode.trimmed() == "Zebra";
+    stage.zebra_panel->setVisible(zebra);
+    stage.print_button->setText(zebra ? "Drukuj na Zebra" : "Generuj PDF");
 }
 
 void _refresh_project_stage_for_current_layout(ProjectStage& stage)

@@ -5,6 +5,7 @@
 #include "ui/form_grid.h"
 #include "ui/ui_builder.h"
 #include "ui/window_state.h"
+#include "ui/zebra_settings_panel.h"
 
 #include <functional>
 #include <vector>
@@ -19,11 +20,16 @@ struct ProjectStage {
     QPushButton* profile_ready_button = nullptr;
     QComboBox* print_mode_combo = nullptr;
     QPushButton* print_button = nullptr;
+    ZebraSettingsPanel* zebra_panel = nullptr;  // shown in the "Zebra" mode only
     std::vector<QWidget*> cells;
 };
 
 ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& state,
                                  std::function<void()> print_labels);
+
+// The print card for a mode: the printer's settings only in "Zebra", and the
+// print button's text ("Drukuj na Zebra" or "Generuj PDF").
+void _apply_print_mode(ProjectStage& stage, const QString& mode);
 
 // The fixed settings: the intro text and the disabled "Profil gotowy".
 void _refresh_project_stage_for_current_layout(ProjectStage& stage);

@@ -160,7 +160,7 @@ TEST_F(WindowTest, ClosingTheWindowDuringARunStopsItCleanly)
     EXPECT_EQ(leftovers(data_.path()), QStringList{"gs1_labels_print.pdf"});
 }
 
-TEST_F(WindowTest, ZebraGeneratesOnDemandAndOnlyReports)
+TEST_F(WindowTest, ZebraWithoutAnAddressGeneratesOnDemandAndOnlySaysWhereToEnterOne)
 {
     GS1App& window = open();
     choose("print_mode_combo", "Zebra");
@@ -169,9 +169,13 @@ TEST_F(WindowTest, ZebraGeneratesOnDemandAndOnlyReports)
     const auto zebra = with_title(services_.boxes, "Zebra");
     ASSERT_EQ(services_.boxes.size(), 1u);
     ASSERT_EQ(zebra.size(), 1u);
-    EXPECT_EQ(zebra[0].text, "Tryb Zebra jest przygotowany pod kolejny krok.");
+    EXPECT_EQ(zebra[0].kind, "information");
+    EXPECT_TRUE(zebra[0].text.startsWith(QString::fromUtf8("Nie podano adresu drukarki Zebra. Wpisz go w karcie „Wydruk”")))
+        << zebra[0].text.toStdString();
     EXPECT_FALSE(window.print_action().pdf_running());
+    EXPECT_FALSE(window.print_action().zebra().running());
     EXPECT_FALSE(QFileInfo::exists(pdf_path()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(data_.path()).filePath("printer.json")));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// The thermal printer's settings, kept in printer.json in the data directory:
+// where the labels go, the printer's resolution, the label stock, the copies
+// of each pallet's label and the optional darkness and speed. Read by the
+// stores' rules (a file that can't be read or checked is refused with a
+// message naming it, and never written over); written whole and crash-safely.
+
+#include "core/user_error.h"
+#include "render/zpl/zpl_label_settings.h"
+#include "storage/app_state.h"
+#include "storage/json.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace zelvor {
+
+inline constexpr const char* PRINTER_SETTINGS_FILE_NAME = "printer.json";
+inline constexpr int DEFAULT_PRINTER_PORT = 9100;
+
+inline constexpr double MIN_LABEL_MM = 10;
+inline constexpr double MAX_LABEL_WIDTH_MM = 220;   // the widest print heads (8.5 in)
+inline constexpr double MAX_LABEL_HEIGHT_MM = 600;
+inline constexpr int MAX_COPIES_PER_PALLET = 99;
+inline constexpr int MAX_DARKNESS = 30;             // ~SD takes 00 to 30
+inline constexpr int MIN_SPEED = 1;                 // ^PR, inches per second
+inline constexpr int MAX_SPEED = 14;
+
+struct PrinterSettings {
+    std::string address;  // empty: not entered yet
+    int dpi = 203;
+    double label_width_mm = 148;
+    double label_height_mm = 210;
+    int copies = 2;
+    std::optional<int> darkness;  // sent only when set
+    std::optional<int> speed;     // sent only when set
+
+    bool operator==(const PrinterSettings&) const = default;
+};
+
+// Where the formats of a job go.
+struct PrinterAddress {
+    enum class Kind { none, network, file };
+    Kind kind = Kind::none;
+    QString host;                       // network: a host name, an IPv4 or an IPv6 address
+    int port = DEFAULT_PRINTER_PORT;    // network
+    QString file_path;                  // file: a path ending in .zpl (also \\server\share\x.zpl)
+};
+
+// A bad setting; the message names the field: "Niepoprawne ustawienie drukarki:
+// rozdzielczość („dpi”) może wynosić tylko 203, 300 albo 600, a jest 250."
+class PrinterSettingsError : public UserError {
+public:
+    PrinterSettingsError(std::string key, std::string detail);
+    // The member of printer.json: "address", "dpi", "label_width_mm", ...
+    const std::string& key() const { return key_; }
+    // The field and what is wrong with it, without the sentence's opening.
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string key_;
+    std::string detail_;
+};
+
+// "host", "host:port", "[ipv6]:port" or an absolute path ending in .zpl; blanks
+// around it ignored, empty is Kind::none. PrinterSettingsError naming the address.
+PrinterAddress parse_printer_address(std::string_view text);
+
+// PrinterSettingsError naming the first bad field.
+void check_printer_settings(const PrinterSettings& settings);
+
+// The resolution, label stock, copies, darkness and speed the formats are made for.
+ZplLabelSettings zpl_label_settings(const PrinterSettings& settings);
+
+QString printer_settings_path(const DataPaths& paths);
+
+// The settings as the file holds them (darkness and speed only when set).
+Json printer_settings_json(const PrinterSettings& settings);
+// Missing members take their defaults, other members are ignored; a member of
+// the wrong kind or value is a PrinterSettingsError naming it.
+PrinterSettings printer_settings_from_json(const Json& object);
+
+// The defaults when the file doesn't exist (nothing is written then). A file
+// that can't be read, isn't a JSON object or holds a bad value: UserError
+// naming the file (and the field), the file left as it is.
+PrinterSettings load_printer_settings(const QString& path);
+// Checks the settings and writes the whole file; members this program doesn't
+// know survive. A file that exists but can't be read is refused, not replaced.
+void save_printer_settings(const QString& path, const PrinterSettings& settings);
+
+// The texts of the window's fields, as typed.
+struct PrinterSettingsTexts {
+    std::string address;
+    std::string dpi;
+    std::string label_width_mm;   // a comma counts as the decimal point
+    std::string label_height_mm;
+    std::string copies;
+    std::string darkness;         // empty: not set
+    std::string speed;            // empty: not set
+};
+
+// Reads and checks the typed texts; PrinterSettingsError naming the first bad field.
+PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts);
+PrinterSettingsTexts printer_settings_texts(const PrinterSettings& settings);
+
+// "148" or "101,6": the way the window shows a length.
+std::string millimetres_text(double millimetres);
+
+}  // namespace zelvor

@@ -1,0 +1,55 @@
+#pragma once
+// The "Zebra" print mode without its window: labels on demand, the print
+// context and the printer settings of this moment, the ZPL formats from the
+// maker handed in, and the job. Split in two like the PDF run, so that the
+// window sends on a thread of its own: the snapshot reads the run-time state,
+// sending it reads nothing of it.
+
+#include "app/printer_settings.h"
+#include "app/zebra_job.h"
+#include "render/print_context.h"
+#include "storage/app_state.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace zelvor {
+
+// Makes the maker of one run's formats from its print context and label settings.
+using ZplFormatMakerFactory = std::function<ZplFormatMaker(PrintContext, const ZplLabelSettings&)>;
+
+// No printer address yet: the window shows this in the "Zebra" box.
+class NoPrinterAddress : public UserError {
+public:
+    explicit NoPrinterAddress(const QString& settings_path);
+};
+
+struct ZebraRunSnapshot {
+    std::vector<GeneratedLabel> labels;  // the current labels at press time
+    ZplFormatMaker make_format;          // bound to the print context and settings at press time
+    PrinterAddress address;
+};
+
+// Labels on demand (`generate` when there are none yet; empty: generate from
+// the form, which throws), then the settings checked and the maker bound.
+// NoLabelsToPrint, NoPrinterAddress, PrinterSettingsError, or UserError when
+// no maker is at hand; nothing is sent or written by this half.
+ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const PrinterSettings& settings,
+                                    const ZplFormatMakerFactory& make_maker,
+                                    const std::function<void(AppState&)>& generate);
+
+ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOptions& options);
+
+struct ZebraPrintRequest {
+    ZebraJobOptions job;
+    std::function<void(AppState&)> generate;  // as SystemPdfRequest::generate
+};
+
+// Both halves on the calling thread.
+ZebraJobReport _print_labels_zebra(AppState& state, const QImage& logo, const PrinterSettings& settings,
+                                   const ZplFormatMakerFactory& make_maker, const ZebraPrintRequest& request = {});
+
+}  // namespace zelvor

@@ -1,0 +1,177 @@
+#include "ui/zebra_print_action.h"
+
+#include "app/pdf_system_print.h"
+#include "storage/json_file.h"
+
+namespace zelvor {
+
+namespace {
+
+QString label_text(int done, int total)
+{
+    return QString("Etykieta %1 z %2").arg(std::min(done + 1, std::max(total, 1))).arg(total);
+}
+
+}  // namespace
+
+ZebraPrintAction::ZebraPrintAction(WindowContext& context, ZebraActionSettings settings,
+                                   std::function<bool()> labels_on_demand, QObject* parent)
+    : QObject(parent), context_(context), settings_(std::move(settings)),
+      labels_on_demand_(std::move(labels_on_demand))
+{
+    connect(&runner_, &ZebraJobRunner::progress, this, [this](int done, int total) {
+        if (dialog_) {
+            dialog_->setMaximum(total);
+            dialog_->setValue(done);
+            dialog_->setLabelText(label_text(done, total));
+        }
+    });
+    connect(&runner_, &ZebraJobRunner::job_ended, this, &ZebraPrintAction::job_ended);
+    connect(&runner_, &ZebraJobRunner::check_ended, this, [this](const QString& words) {
+        panel().set_printer_state(words);
+        set_buttons_enabled(true);
+    });
+    connect(panel().save_button, &QPushButton::clicked, this, &ZebraPrintAction::save_settings);
+    connect(panel().check_button, &QPushButton::clicked, this, &ZebraPrintAction::check_printer);
+    // A file that can't be read is named in the card; the box comes when the operator turns to this mode.
+    if (const std::optional<QString> problem = panel().load())
+        panel().file_label->setText(*problem);
+    connect(&context_.state.print_mode_var, &ObservableText::changed, this, [this](const QString& mode) {
+        if (mode.trimmed() != "Zebra" || !panel().file_broken() || runner_.running())
+            return;
+        if (const std::optional<QString> problem = panel().load()) {
+            panel().file_label->setText(*problem);
+            context_.show_error(*problem);
+        }
+    });
+}
+
+std::optional<PrinterSettings> ZebraPrintAction::settings_for_printing()
+{
+    ZebraSettingsPanel& card = panel();
+    if (card.file_broken()) {
+        // Read again: the operator may have mended the file meanwhile.
+        if (const std::optional<QString> problem = card.load()) {
+            card.file_label->setText(*problem);
+            context_.show_error(*problem + "\nPopraw albo usuń ten plik; do tego czasu nic nie zostanie wysłane.");
+            return std::nullopt;
+        }
+    }
+    try {
+        const PrinterSettings typed = card.typed_settings();
+        // Without an address nothing is written either, not even the other settings.
+        if (parse_printer_address(typed.address).kind == PrinterAddress::Kind::none) {
+            context_.services.show_information(context_.window, "Zebra",
+                                               QString::fromUtf8(NoPrinterAddress(card.settings_path()).what()));
+            return std::nullopt;
+        }
+        // What is printed with is what printer.json holds afterwards.
+        return card.save_if_changed();
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+void ZebraPrintAction::print()
+{
+    if (runner_.running())
+        return;  // one job (or check) at a time
+    if (!labels_on_demand_())
+        return;
+    const std::optional<PrinterSettings> settings = settings_for_printing();
+    if (!settings)
+        return;
+    ZebraRunSnapshot snapshot;
+    try {
+        // Labels, layout, form values and settings of this moment: typing during the job changes nothing sent.
+        snapshot = snapshot_zebra_run(context_.state.app, context_.state.logo, *settings, settings_.make_maker,
+                                      [](AppState&) {});
+    } catch (const NoPrinterAddress& error) {
+        context_.services.show_information(context_.window, "Zebra", QString::fromUtf8(error.what()));
+        return;
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+        return;
+    }
+    const int total = static_cast<int>(snapshot.labels.size());
+    dialog_ = new QProgressDialog(label_text(0, total), "Anuluj", 0, total, context_.window);
+    dialog_->setObjectName("zebra_progress");
+    dialog_->setWindowTitle("Drukowanie na Zebra");
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(0);
+    dialog_->setMinimumWidth(360);
+    connect(dialog_, &QProgressDialog::canceled, &runner_, &ZebraJobRunner::cancel);
+    dialog_->show();
+    set_buttons_enabled(false);
+    runner_.start_job(std::move(snapshot), settings_.timeouts);
+}
+
+void ZebraPrintAction::check_printer()
+{
+    if (runner_.running())
+        return;
+    PrinterAddress address;
+    try {
+        address = parse_printer_address(panel().typed_settings().address);
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (address.kind == PrinterAddress::Kind::none) {
+        panel().set_printer_state("brak adresu drukarki (wpisz go w polu „Adres drukarki”)");
+        return;
+    }
+    panel().set_printer_state("sprawdzanie…");
+    set_buttons_enabled(false);
+    runner_.start_check(std::move(address), settings_.timeouts);
+}
+
+void ZebraPrintAction::save_settings()
+{
+    try {
+        panel().save_if_changed();
+        panel().file_label->setText("Ustawienia zapisane w pliku „" + display_path(panel().settings_path()) + "”.");
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+    }
+}
+
+void ZebraPrintAction::job_ended(int end, const QString& message)
+{
+    close_dialog();
+    if (closing_)
+        return;
+    if (static_cast<ZebraJobReport::End>(end) == ZebraJobReport::End::failed)
+        context_.show_error(message);
+    else
+        context_.services.show_information(context_.window, "Zebra", message);
+}
+
+void ZebraPrintAction::set_buttons_enabled(bool enabled)
+{
+    context_.project_stage.print_button->setEnabled(enabled);
+    panel().check_button->setEnabled(enabled);
+    panel().save_button->setEnabled(enabled);
+}
+
+void ZebraPrintAction::close_dialog()
+{
+    if (dialog_) {
+        dialog_->hide();
+        dialog_->deleteLater();
+    }
+    dialog_ = nullptr;
+    set_buttons_enabled(true);
+}
+
+void ZebraPrintAction::cancel_and_wait()
+{
+    closing_ = true;
+    runner_.cancel_and_wait();
+    close_dialog();
+}
+
+}  // namespace zelvor
