@@ -2,7 +2,7 @@
 
 #include "app/batch_generation.h"
 #include "app/pdf_system_print.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "storage/json_file.h"
 
 namespace zelvor {

@@ -1,7 +1,7 @@
 #include "app/zpl_file_output.h"
 
 #include "app/pdf_system_print.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "core/user_error.h"
 #include "render/zpl/zpl_batch.h"
 #include "render/zpl/zpl_formats.h"

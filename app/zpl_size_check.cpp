@@ -1,6 +1,6 @@
 #include "app/zpl_size_check.h"
 
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "render/zpl/zpl_label_plan.h"
 
 namespace zelvor {

@@ -8,7 +8,7 @@
 // Run on two cores with: taskset -c 2,3 build/bench/picture_and_text_cost_bench [case...]
 
 #include "app/batch_generation.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "app/startup.h"
 #include "catalog/default_layouts.h"
 #include "layout/layout_defaults.h"

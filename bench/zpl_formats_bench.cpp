@@ -7,7 +7,7 @@
 
 #include "app/allocator_policy.h"
 #include "app/batch_generation.h"
-#include "app/print_context.h"
+#include "app/current_print_context.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
 #include "render/zpl/zpl_batch.h"

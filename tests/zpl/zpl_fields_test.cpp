@@ -288,7 +288,9 @@ TEST(ZplSymbols, ASymbolAtAnotherAngleIsAWholeDotPictureThatScans)
 
 TEST(ZplSymbols, ABoxTooNarrowForOneDotAModuleIsRefused)
 {
-    const PrintContext context = print_context(turned_symbol_layout(0, 60, 120));
+    Json layout = turned_symbol_layout(0, 60, 120);
+    layout["elements"][0]["x"] = 200;  // its HRI line, wider than the box, stays on the label
+    const PrintContext context = print_context(layout);
     try {
         plan_zpl_label(context, default_labels()[0], ZplLabelSettings{});
         FAIL() << "no error";
@@ -302,6 +304,7 @@ TEST(ZplSymbols, BarsBeyondTheLabelAreRefused)
 {
     Json layout = turned_symbol_layout(0);
     layout["elements"][0]["x"] = 400;  // a 400-unit box from x 400 on a page 592 units wide
+    layout["elements"][0]["hri_offset_x"] = -200;  // while its HRI line stays on the label
     try {
         plan_zpl_label(print_context(layout), default_labels()[0], ZplLabelSettings{});
         FAIL() << "no error";
