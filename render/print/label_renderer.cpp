@@ -5,7 +5,10 @@
 #include "render/print/label_drawing.h"
 #include "render/print/table_renderers.h"
 
+#include <map>
+#include <mutex>
 #include <set>
+#include <utility>
 #include <string>
 
 namespace zelvor {
@@ -29,19 +32,36 @@ LabelDrawing compute_label_drawing(const PrintContext& context, const GeneratedL
     return drawing;
 }
 
+namespace {
+
+// One white box per size for the whole process, so that the boxes of a batch's
+// labels are one image and compare equal without a pixel compare.
+QImage white_box(QSize size)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, QImage> boxes;
+    const std::lock_guard lock(mutex);
+    if (boxes.size() > 64)
+        boxes.clear();  // many layouts in one process: the next batch makes its own again
+    QImage& box = boxes[{size.width(), size.height()}];
+    if (box.isNull()) {
+        // RGB32, which a label canvas takes without converting it first.
+        box = QImage(size, QImage::Format_RGB32);
+        box.fill(Qt::white);
+    }
+    return box;
+}
+
+}  // namespace
+
 void leave_symbols_out(LabelDrawing& drawing)
 {
     std::set<std::string, std::less<>> roles;
     for (const PrintedSymbol& symbol : drawing.symbols)
         roles.insert(symbol.role);
-    for (DrawItem& item : drawing.items) {
-        if (item.kind != DrawKind::image || item.image.isNull() || !roles.contains(item.role))
-            continue;
-        // RGB32, which a label canvas takes without converting it first.
-        QImage box(item.image.size(), QImage::Format_RGB32);
-        box.fill(Qt::white);
-        item.image = std::move(box);
-    }
+    for (DrawItem& item : drawing.items)
+        if (item.kind == DrawKind::image && !item.image.isNull() && roles.contains(item.role))
+            item.image = white_box(item.image.size());
 }
 
 QImage _render_single_label_for_print(const PrintContext& context, const GeneratedLabel& label, int target_width,
