@@ -6,7 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -87,19 +86,16 @@ constexpr qint64 WHOLE_SCRATCH_PIXELS = 1 << 20;
 constexpr int BAND_DEPTH = 16;
 constexpr int BAND_MARGIN = 4;
 
-// The ink found by painting only bands at the four edges of the line's
-// outline: from the outer side of the box inwards, band by band, until a band
+// The ink found by painting only bands at the four edges of the box of the
+// line's glyphs: from the outer side of the box inwards, band by band, until a band
 // holds ink. Empty when the first band is inked at its outer edge (the box
 // did not hold the ink) or no ink turns up: the caller paints the line whole.
 std::optional<TextInk> banded_ink(const PrintFont& font, const QString& line, const Scratch& scratch)
 {
     const QFontMetricsF metrics(font.font);
     const QPointF origin(scratch.pad, scratch.pad + metrics.ascent());
-    QPainterPath outline;
-    outline.addText(origin, font.font, line);
-    QRectF box = outline.boundingRect();
-    const QRectF tight = metrics.tightBoundingRect(line).translated(origin);
-    box = box.isEmpty() ? tight : (tight.isEmpty() ? box : box.united(tight));
+    // The glyphs' own boxes, kept by the font engine: far cheaper than the outline.
+    const QRectF box = metrics.tightBoundingRect(line).translated(origin);
     if (box.isEmpty())
         return std::nullopt;
     const QRect all(0, 0, scratch.width, scratch.height);
