@@ -123,6 +123,8 @@ const std::map<std::string, std::function<std::string()>>& cases()
         {"photo_to_print", [] {
              return std::to_string(resize_lanczos(plain_picture(4000, 3000), PRINT_W, PRINT_H).width());
          }},
+        {"logo_15_print", [] { return std::to_string(print_label(kelvardin_with_logo_scale(15), black_logo()).width()); }},
+        {"logo_15_preview", [] { return preview_page(kelvardin_with_logo_scale(15), black_logo()); }},
         {"logo_19_print", [] { return std::to_string(print_label(kelvardin_with_logo_scale(19), black_logo()).width()); }},
         {"logo_19_preview", [] { return preview_page(kelvardin_with_logo_scale(19), black_logo()); }},
         {"logo_1e5_preview", [] { return preview_page(kelvardin_with_logo_scale(1e5), black_logo()); }},

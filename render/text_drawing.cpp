@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zelvor {
 
@@ -29,17 +30,23 @@ void draw_line(QPainter& painter, const PrintFont& font, double x, double y, con
 TextInk alpha_bounds(const QImage& image, int origin_x, int origin_y)
 {
     TextInk ink;
-    int min_x = image.width(), min_y = image.height(), max_x = -1, max_y = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    int min_x = width, min_y = height, max_x = -1, max_y = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0)
-                continue;
-            min_x = std::min(min_x, x);
-            max_x = std::max(max_x, x);
-            min_y = std::min(min_y, y);
-            max_y = std::max(max_y, y);
-        }
+        int first = 0;
+        while (first < width && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        min_x = std::min(min_x, first);
+        max_x = std::max(max_x, last);
+        min_y = std::min(min_y, y);
+        max_y = y;
     }
     if (max_x < 0)
         return ink;
@@ -51,7 +58,128 @@ TextInk alpha_bounds(const QImage& image, int origin_x, int origin_y)
     return ink;
 }
 
-// The line painted on a scratch image and scanned for ink, without the memo.
+// A line's scratch image: the line at (pad, pad), with room for its whole ink.
+struct Scratch {
+    int pad = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The pixels `region` of the line's scratch image, painted alone: the line is
+// moved by whole pixels, which leaves every pixel's coverage as it was.
+QImage paint_scratch_region(const PrintFont& font, const QString& line, const Scratch& scratch, const QRect& region)
+{
+    QImage image(region.width(), region.height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setPen(Qt::black);
+    draw_line(painter, font, scratch.pad - region.x(), scratch.pad - region.y(), line);
+    return image;
+}
+
+// Past this many pixels a scratch image is measured in bands: painting a big
+// font's long line whole takes tens of milliseconds.
+constexpr qint64 WHOLE_SCRATCH_PIXELS = 1 << 20;
+// Bands are this many pixels deep; the outline's box is widened by BAND_MARGIN
+// for the antialiasing and the hinting of the drawn glyphs.
+constexpr int BAND_DEPTH = 16;
+constexpr int BAND_MARGIN = 4;
+
+// The ink found by painting only bands at the four edges of the box of the
+// line's glyphs: from the outer side of the box inwards, band by band, until a band
+// holds ink. Empty when the first band is inked at its outer edge (the box
+// did not hold the ink) or no ink turns up: the caller paints the line whole.
+std::optional<TextInk> banded_ink(const PrintFont& font, const QString& line, const Scratch& scratch)
+{
+    const QFontMetricsF metrics(font.font);
+    const QPointF origin(scratch.pad, scratch.pad + metrics.ascent());
+    // The glyphs' own boxes, kept by the font engine: far cheaper than the outline.
+    const QRectF box = metrics.tightBoundingRect(line).translated(origin);
+    if (box.isEmpty())
+        return std::nullopt;
+    const QRect all(0, 0, scratch.width, scratch.height);
+    const QRect outer = QRect(QPoint(static_cast<int>(std::floor(box.left())) - BAND_MARGIN,
+                                     static_cast<int>(std::floor(box.top())) - BAND_MARGIN),
+                              QPoint(static_cast<int>(std::ceil(box.right())) + BAND_MARGIN,
+                                     static_cast<int>(std::ceil(box.bottom())) + BAND_MARGIN)) &
+                        all;
+    if (outer.isEmpty() || outer.width() < 2 * BAND_DEPTH || outer.height() < 2 * BAND_DEPTH)
+        return std::nullopt;
+
+    // Bands along one edge, from the outer side inwards; the first inked band
+    // gives that edge's ink.
+    enum class Edge { top, bottom, left, right };
+    const auto find_edge = [&](Edge edge) -> std::optional<int> {
+        const bool rows = edge == Edge::top || edge == Edge::bottom;
+        const int extent = rows ? outer.height() : outer.width();
+        for (int offset = 0; offset < extent; offset += BAND_DEPTH) {
+            const int depth = std::min(BAND_DEPTH, extent - offset);
+            QRect band;
+            switch (edge) {
+            case Edge::top: band = QRect(outer.left(), outer.top() + offset, outer.width(), depth); break;
+            case Edge::bottom:
+                band = QRect(outer.left(), outer.bottom() + 1 - offset - depth, outer.width(), depth);
+                break;
+            case Edge::left: band = QRect(outer.left() + offset, outer.top(), depth, outer.height()); break;
+            case Edge::right:
+                band = QRect(outer.right() + 1 - offset - depth, outer.top(), depth, outer.height());
+                break;
+            }
+            const TextInk ink = alpha_bounds(paint_scratch_region(font, line, scratch, band), 0, 0);
+            if (!ink.any)
+                continue;
+            int at = 0;  // the inked row or column nearest the outer side, in scratch pixels
+            bool at_outer_side = false;
+            switch (edge) {
+            case Edge::top: at = band.top() + ink.top; at_outer_side = ink.top == 0; break;
+            case Edge::bottom: at = band.top() + ink.bottom; at_outer_side = ink.bottom == depth; break;
+            case Edge::left: at = band.left() + ink.left; at_outer_side = ink.left == 0; break;
+            case Edge::right: at = band.left() + ink.right; at_outer_side = ink.right == depth; break;
+            }
+            const bool at_scratch_edge = rows ? (at == 0 || at == scratch.height) : (at == 0 || at == scratch.width);
+            if (offset == 0 && at_outer_side && !at_scratch_edge)
+                return std::nullopt;
+            return at;
+        }
+        return std::nullopt;
+    };
+    const std::optional<int> top = find_edge(Edge::top);
+    const std::optional<int> bottom = top ? find_edge(Edge::bottom) : std::nullopt;
+    const std::optional<int> left = bottom ? find_edge(Edge::left) : std::nullopt;
+    const std::optional<int> right = left ? find_edge(Edge::right) : std::nullopt;
+    if (!right)
+        return std::nullopt;
+    TextInk ink;
+    ink.any = true;
+    ink.top = *top - scratch.pad;
+    ink.bottom = *bottom - scratch.pad;
+    ink.left = *left - scratch.pad;
+    ink.right = *right - scratch.pad;
+    return ink;
+}
+
+Scratch line_scratch(const PrintFont& font, const QString& line, double advance)
+{
+    const QFontMetricsF metrics(font.font);
+    Scratch scratch;
+    scratch.pad = font.pixel_size + 4;
+    const qint64 w = static_cast<qint64>(std::ceil(std::min(advance, 1e12))) + 2 * scratch.pad;
+    const qint64 h = static_cast<qint64>(std::ceil(metrics.height())) + 2 * scratch.pad;
+    require_raster_within_bounds(w, h, "tekst „" + line.left(40).toStdString() + (line.size() > 40 ? "…" : "") + "”",
+                                 font.key.empty() ? "ten tekst" : quoted_keys({font.key}) + " lub ten tekst");
+    scratch.width = static_cast<int>(std::max<qint64>(1, w));
+    scratch.height = static_cast<int>(std::max<qint64>(1, h));
+    return scratch;
+}
+
+TextInk ink_painted_whole(const PrintFont& font, const QString& line, const Scratch& scratch)
+{
+    const QImage image = paint_scratch_region(font, line, scratch, QRect(0, 0, scratch.width, scratch.height));
+    return alpha_bounds(image, scratch.pad, scratch.pad);
+}
+
+// The line's advance and ink, without the memo.
 TextLineMeasure compute_text_line(const PrintFont& font, const QString& line)
 {
     TextLineMeasure measure;
@@ -59,25 +187,32 @@ TextLineMeasure compute_text_line(const PrintFont& font, const QString& line)
     measure.advance = metrics.horizontalAdvance(line);
     if (line.isEmpty())
         return measure;
-    const int pad = font.pixel_size + 4;
-    const qint64 w = static_cast<qint64>(std::ceil(std::min(measure.advance, 1e12))) + 2 * pad;
-    const qint64 h = static_cast<qint64>(std::ceil(metrics.height())) + 2 * pad;
-    require_raster_within_bounds(w, h, "tekst „" + line.left(40).toStdString() + (line.size() > 40 ? "…" : "") + "”",
-                                 font.key.empty() ? "ten tekst" : quoted_keys({font.key}) + " lub ten tekst");
-    QImage scratch(static_cast<int>(std::max<qint64>(1, w)), static_cast<int>(std::max<qint64>(1, h)),
-                   QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    {
-        QPainter painter(&scratch);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setPen(Qt::black);
-        draw_line(painter, font, pad, pad, line);
+    const Scratch scratch = line_scratch(font, line, measure.advance);
+    if (static_cast<qint64>(scratch.width) * scratch.height > WHOLE_SCRATCH_PIXELS) {
+        if (const std::optional<TextInk> ink = banded_ink(font, line, scratch)) {
+            measure.ink = *ink;
+            return measure;
+        }
     }
-    measure.ink = alpha_bounds(scratch, pad, pad);
+    measure.ink = ink_painted_whole(font, line, scratch);
     return measure;
 }
 
 }  // namespace
+
+TextInk text_ink_painted_whole(const PrintFont& font, const QString& line)
+{
+    if (line.isEmpty())
+        return {};
+    return ink_painted_whole(font, line, line_scratch(font, line, QFontMetricsF(font.font).horizontalAdvance(line)));
+}
+
+std::optional<TextInk> text_ink_painted_in_bands(const PrintFont& font, const QString& line)
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    return banded_ink(font, line, line_scratch(font, line, QFontMetricsF(font.font).horizontalAdvance(line)));
+}
 
 QStringList split_text_lines(const QString& text)
 {

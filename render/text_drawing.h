@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct TextLineMeasure {
 };
 
 TextLineMeasure measure_text_line(const PrintFont& font, const QString& line);
+
+// The two ways the ink is found, which must always agree: the line painted
+// whole on a scratch image, and (for a big scratch image) only bands at the
+// edges of its outline, which gives nothing when it can't be sure.
+TextInk text_ink_painted_whole(const PrintFont& font, const QString& line);
+std::optional<TextInk> text_ink_painted_in_bands(const PrintFont& font, const QString& line);
 // Width of the line's bounding box: its advance and its ink together.
 double text_width(const PrintFont& font, const QString& line);
 // From the highest to the lowest drawn pixel row; 0 for a line without ink.

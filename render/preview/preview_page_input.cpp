@@ -1,10 +1,9 @@
 #include "render/preview/preview_page_input.h"
 
 #include "layout/layout_numbers.h"
+#include "render/image_file.h"
 #include "render/lanczos.h"
 #include "render/layout_images.h"
-
-#include <QImageReader>
 
 namespace zelvor {
 
@@ -34,8 +33,8 @@ QImage PreviewRasterCache::background(const Json& layout, int width, int height)
     if (!background_path_) {
         background_path_ = _get_layout_background_path(layout);
         if (!background_path_->isEmpty()) {
-            QImageReader reader(*background_path_);  // refuses pictures beyond its allocation limit
-            const QImage picture = reader.read();
+            // The same picture files as print: regular files within the size limits.
+            const QImage picture = read_image_file(*background_path_);
             if (!picture.isNull())
                 background_source_ = picture.convertToFormat(QImage::Format_RGB32);
         }

@@ -6,7 +6,6 @@
 #include "render/barcode_fit.h"
 #include "render/company_logo.h"
 #include "render/lanczos.h"
-#include "render/raster_bounds.h"
 #include "render/text_drawing.h"
 
 #include <algorithm>

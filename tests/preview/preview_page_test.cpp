@@ -124,6 +124,28 @@ TEST(PreviewPage, UnreadableOrAbsurdBackgroundIsSkipped)
     EXPECT_TRUE(has_item(page, "barcode_3"));
 }
 
+// Pictures far thinner or wider than the page, within the limits of a picture
+// file: resized to the page's size as any other (the resampler holds only a
+// few of its rows, whatever the picture's shape).
+TEST(PreviewPage, AThinOrWideBackgroundFillsThePage)
+{
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(16, 1000000), QSize(1000000, 16)}) {  // the most PNG allows
+        SCOPED_TRACE(size.width());
+        const QString path = dir.filePath(QString("picture_%1.png").arg(size.width()));
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(30, 90, 200));
+        ASSERT_TRUE(picture.save(path));
+        Json layout = builtin_layout();
+        layout["background_image_path"] = path.toStdString();
+        const PreviewPage page = page_of(preview_source(layout), default_labels());
+        ASSERT_FALSE(page.placeholder);
+        const PreviewItem& background = item(page, "background");
+        EXPECT_EQ(background.image.size(), QSize(592, 840));
+        EXPECT_EQ(background.image.pixelColor(300, 400), QColor(30, 90, 200));
+    }
+}
+
 TEST(PreviewPage, AbsurdRastersDrawThePlaceholder)
 {
     {

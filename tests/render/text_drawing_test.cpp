@@ -25,6 +25,46 @@ TEST(TextMeasure, InkRowsOfALine)
     EXPECT_GT(text_width(font, "HEHEH"), text_width(font, "HEH"));
 }
 
+// A big scratch image is measured by painting bands at the edges of the
+// line's outline only; whenever the bands give an answer, it is the ink that
+// painting the whole line finds, pixel for pixel.
+TEST(TextMeasure, BandsFindTheSameInkAsTheWholeLine)
+{
+    const QString texts[] = {
+        "Tekst wolny numer 100003 xxxxxxxxxxxxxxxxxxxxxxxxx",
+        "ŻÓŁĆ gęślą jaźń, Quick gjpqy |§@ 0123456789 {[()]}",
+        "  spaces around  ",
+        "......................................................",
+        "W",
+        "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+        QString("long line of a small font, repeated so that its scratch image is big; ").repeated(4),
+    };
+    int banded = 0;
+    for (const bool bold : {false, true})
+        for (const int size : {9, 24, 64, 65, 100, 150, 267, 401})
+            for (const QString& text : texts) {
+                SCOPED_TRACE(QString("%1 px%2: %3").arg(size).arg(bold ? " bold" : "").arg(text).toStdString());
+                const PrintFont font = print_font_of_size(size, bold);
+                if (QFontMetricsF(font.font).horizontalAdvance(text) > 12000)
+                    continue;  // beyond the raster bounds: an error either way
+                const std::optional<TextInk> bands = text_ink_painted_in_bands(font, text);
+                if (!bands)
+                    continue;
+                ++banded;
+                const TextInk whole = text_ink_painted_whole(font, text);
+                EXPECT_TRUE(whole.any);
+                EXPECT_EQ(bands->left, whole.left);
+                EXPECT_EQ(bands->top, whole.top);
+                EXPECT_EQ(bands->right, whole.right);
+                EXPECT_EQ(bands->bottom, whole.bottom);
+                EXPECT_EQ(measure_text_line(font, text).ink.bottom, whole.bottom);
+            }
+    EXPECT_GT(banded, 60);
+    // The case that costs: a long line of a big font is measured by bands.
+    EXPECT_TRUE(text_ink_painted_in_bands(print_font_of_size(267, false), texts[0]).has_value());
+    EXPECT_FALSE(text_ink_painted_in_bands(print_font_of_size(100, false), "   ").has_value());
+}
+
 TEST(MultilineText, EachLineMovesDownByItsInkHeightAndTheGap)
 {
     const PrintFont font = print_font_of_size(29, false);
