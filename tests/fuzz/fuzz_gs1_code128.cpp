@@ -11,6 +11,7 @@
 #include "core/user_error.h"
 #include "tests/fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -110,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const LabelInput input = build_label_input_from_form(form, ruvo);
             const std::vector<GeneratedLabel> labels = generate_labels(input);
-            if (static_cast<std::int64_t>(labels.size()) != input.pallets_count)
+            // Zero pallets or fewer make an empty batch.
+            if (static_cast<std::int64_t>(labels.size()) != std::max<std::int64_t>(input.pallets_count, 0))
                 __builtin_trap();
             if (labels.empty())
                 continue;
