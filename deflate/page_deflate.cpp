@@ -5,8 +5,6 @@
 #include "deflate/deflate_tokens.h"
 #include "deflate/page_token_splice.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -67,10 +65,9 @@ struct SplicedPageWriter::State {
 SplicedPageWriter::SplicedPageWriter() : state_(std::make_unique<State>()) {}
 SplicedPageWriter::~SplicedPageWriter() = default;
 
-std::optional<std::vector<std::uint8_t>> SplicedPageWriter::zlib_stream(const PageCode& static_page,
-                                                                        const StaticPageMatches& matches,
-                                                                        const PageCode& page,
-                                                                        const std::vector<char>& shared_rows)
+bool SplicedPageWriter::append_stream(const PageCode& static_page, const StaticPageMatches& matches,
+                                      const PageCode& page, const std::vector<char>& shared_rows,
+                                      std::vector<std::uint8_t>& out)
 {
     DeflateTokens& tokens = state_->tokens;
     splice_page_tokens(static_page, *matches.tokens_, page, shared_rows, state_->gap_matcher, tokens);
@@ -78,18 +75,15 @@ std::optional<std::vector<std::uint8_t>> SplicedPageWriter::zlib_stream(const Pa
     // read back as those tokens, is compressed on its own instead. Checked
     // without a page-sized buffer: one per worker would add up.
     if (!tokens_give(tokens, page.code))
-        return std::nullopt;
-    // CMF 0x78 (deflate, 32 KB window), FLG 0xDA (maximum compression, check bits).
-    std::vector<std::uint8_t> stream{0x78, 0xDA};
-    write_deflate_blocks(tokens, page.code, stream);
-    if (!read_deflate_tokens(std::span<const std::uint8_t>(stream).subspan(2), 0, state_->read_back) ||
-        !same_tokens(state_->read_back.tokens, tokens.tokens))
-        return std::nullopt;
-    const uLong adler = adler32(adler32(0L, Z_NULL, 0), page.code.data(), static_cast<uInt>(page.code.size()));
-    for (const int shift : {24, 16, 8, 0})
-        stream.push_back(static_cast<std::uint8_t>(adler >> shift));
-    stream.shrink_to_fit();
-    return stream;
+        return false;
+    const std::size_t start = out.size();
+    write_deflate_blocks(tokens, page.code, out);
+    if (!read_deflate_tokens(std::span<const std::uint8_t>(out).subspan(start), 0, state_->read_back) ||
+        !same_tokens(state_->read_back.tokens, tokens.tokens)) {
+        out.resize(start);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zelvor

@@ -1,7 +1,7 @@
 #pragma once
 // What a page encoder needs of the deflate code: the static page's matches,
-// read once from a deflate stream of its code, and a later page's zlib stream
-// made by keeping those matches in the rows the page shares with the static
+// read once from a deflate stream of its code, and a later page's deflate
+// stream made by keeping those matches in the rows the page shares with the static
 // page and matching only the rest afresh.
 
 #include <cstddef>
@@ -38,8 +38,8 @@ private:
     std::unique_ptr<DeflateTokens> tokens_;
 };
 
-// Writes pages' zlib streams from the static page's matches. One per thread:
-// it keeps its matcher and buffers from page to page.
+// Writes pages' deflate streams from the static page's matches. One per
+// thread: it keeps its matcher and buffers from page to page.
 class SplicedPageWriter {
 public:
     SplicedPageWriter();
@@ -47,13 +47,13 @@ public:
     SplicedPageWriter(const SplicedPageWriter&) = delete;
     SplicedPageWriter& operator=(const SplicedPageWriter&) = delete;
 
-    // The zlib stream of `page`, keeping the matches of `static_page` in the
-    // rows where `shared_rows[y]` is 1 (rows whose code is the static page's).
-    // None when the tokens would not stand for the page's code or the stream
-    // does not read back as them; the caller then compresses the page whole.
-    std::optional<std::vector<std::uint8_t>> zlib_stream(const PageCode& static_page,
-                                                         const StaticPageMatches& matches, const PageCode& page,
-                                                         const std::vector<char>& shared_rows);
+    // Appends to `out` the raw deflate stream of `page`, keeping the matches of
+    // `static_page` in the rows where `shared_rows[y]` is 1 (rows whose code is
+    // the static page's). False, `out` as it was, when the tokens would not
+    // stand for the page's code or the stream does not read back as them; the
+    // caller then compresses the page whole.
+    bool append_stream(const PageCode& static_page, const StaticPageMatches& matches, const PageCode& page,
+                       const std::vector<char>& shared_rows, std::vector<std::uint8_t>& out);
 
 private:
     struct State;

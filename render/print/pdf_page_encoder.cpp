@@ -226,12 +226,17 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
         return deflate_whole(colours);
 
     const PdfPageRunLength& static_code = reference.run_length();
-    std::optional<std::vector<std::uint8_t>> stream =
-        spliced_writer_.zlib_stream(PageCode{static_code.code, static_code.row_starts}, *reference.matches(),
-                                    PageCode{run_length_.code, run_length_.row_starts}, shared_);
-    if (!stream)
+    const std::vector<std::uint8_t>& code = run_length_.code;
+    // CMF 0x78 (deflate, 32 KB window), FLG 0xDA (maximum compression, check bits).
+    std::vector<std::uint8_t> stream{0x78, 0xDA};
+    if (!spliced_writer_.append_stream(PageCode{static_code.code, static_code.row_starts}, *reference.matches(),
+                                       PageCode{code, run_length_.row_starts}, shared_, stream))
         return deflate_whole(colours);
-    return {std::move(*stream), colours.pdf_colour_space()};
+    const std::uint32_t adler = libdeflate_adler32(1, code.data(), code.size());
+    for (const int shift : {24, 16, 8, 0})
+        stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+    stream.shrink_to_fit();
+    return {std::move(stream), colours.pdf_colour_space()};
 }
 
 }  // namespace zelvor

@@ -1,6 +1,6 @@
-// The page encoder's view of the deflate code: a page's zlib stream made from
-// the static page's matches decodes, header and check sum included, to the
-// page's code, and rows wrongly claimed as shared give no stream at all.
+// The page encoder's view of the deflate code: a page's deflate stream made
+// from the static page's matches decodes to the page's code, and rows wrongly
+// claimed as shared give no stream at all.
 
 #include "deflate/page_deflate.h"
 
@@ -67,14 +67,23 @@ std::vector<std::uint8_t> raw_deflate(const std::vector<std::uint8_t>& code)
     return out;
 }
 
-// zlib's own reading of a zlib stream, which checks its header and its Adler-32.
-std::optional<std::vector<std::uint8_t>> zlib_decoded(const std::vector<std::uint8_t>& stream, std::size_t size)
+// zlib's own reading of a raw deflate stream, which must end exactly where the bytes do.
+std::optional<std::vector<std::uint8_t>> inflated(const std::vector<std::uint8_t>& stream, std::size_t size)
 {
-    std::vector<std::uint8_t> out(size + 1);
-    uLongf out_size = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &out_size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK)
+    z_stream inflater{};
+    if (inflateInit2(&inflater, -15) != Z_OK)
         return std::nullopt;
-    out.resize(out_size);
+    std::vector<std::uint8_t> out(size + 1);
+    inflater.next_in = const_cast<Bytef*>(stream.data());
+    inflater.avail_in = static_cast<uInt>(stream.size());
+    inflater.next_out = out.data();
+    inflater.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&inflater, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && inflater.avail_in == 0;
+    out.resize(out.size() - inflater.avail_out);
+    inflateEnd(&inflater);
+    if (!whole)
+        return std::nullopt;
     return out;
 }
 
@@ -95,10 +104,13 @@ TEST(SplicedPageWriter, StreamsOfChangedPagesDecodeToTheirCode)
         for (int y = 0; y < HEIGHT; ++y)
             shared[static_cast<std::size_t>(y)] = changed[static_cast<std::size_t>(y)] != 0 ? 0 : 1;
 
-        const std::optional<std::vector<std::uint8_t>> stream =
-            writer.zlib_stream(static_page.view(), *matches, page.view(), shared);
-        ASSERT_TRUE(stream.has_value()) << "growth " << growth;
-        const std::optional<std::vector<std::uint8_t>> decoded = zlib_decoded(*stream, page.code.size());
+        const std::vector<std::uint8_t> header{0x78, 0xDA};
+        std::vector<std::uint8_t> stream = header;  // appended to, as the page encoder does
+        ASSERT_TRUE(writer.append_stream(static_page.view(), *matches, page.view(), shared, stream)) << growth;
+        ASSERT_GT(stream.size(), 2u);
+        EXPECT_EQ(std::vector<std::uint8_t>(stream.begin(), stream.begin() + 2), header);
+        const std::optional<std::vector<std::uint8_t>> decoded =
+            inflated(std::vector<std::uint8_t>(stream.begin() + 2, stream.end()), page.code.size());
         ASSERT_TRUE(decoded.has_value()) << "zlib refuses the stream, growth " << growth;
         EXPECT_EQ(*decoded, page.code) << "growth " << growth;
     }
@@ -117,7 +129,9 @@ TEST(SplicedPageWriter, RowsWronglyClaimedAsSharedGiveNoStream)
     const std::vector<char> all_shared(HEIGHT, 1);
 
     SplicedPageWriter writer;
-    EXPECT_FALSE(writer.zlib_stream(static_page.view(), *matches, page.view(), all_shared).has_value());
+    std::vector<std::uint8_t> stream{1, 2, 3};
+    EXPECT_FALSE(writer.append_stream(static_page.view(), *matches, page.view(), all_shared, stream));
+    EXPECT_EQ(stream, (std::vector<std::uint8_t>{1, 2, 3})) << "what was there before is left as it was";
 }
 
 TEST(StaticPageMatches, AStreamCutShortIsRefused)
