@@ -255,9 +255,9 @@ TEST_F(ZebraJob, ACancelStopsAfterTheCurrentFormatAndClearsThePrinter)
     const ZebraJobReport report = run(printer, 5, small_format, options);
     EXPECT_EQ(report.end, ZebraJobReport::End::cancelled);
     EXPECT_EQ(report.sent, 3);
+    EXPECT_TRUE(test::eventually([&printer] { return printer.buffer_clears() == 1; }));
     EXPECT_EQ(printer.formats().size(), 3u);
     EXPECT_TRUE(printer.received().endsWith("~HS~JA"));
-    EXPECT_EQ(printer.buffer_clears(), 1);
     EXPECT_EQ(report.message, "Wydruk na drukarce „" + printer.address() +
                                   "” anulowany po 3 z 5 etykiet. Drukarka usunęła z pamięci to, czego jeszcze nie "
                                   "wydrukowała: sprawdź, które etykiety wyszły.\nWysłane przed anulowaniem: palety "

@@ -1,5 +1,6 @@
 #include "support/stand_in_printer.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpServer>
@@ -25,6 +26,18 @@ QByteArray host_status_reply(const StandInState& state)
     reply += ",0,0,2,6,0,00000000,1,000\x03\r\n";
     reply += "\x02" "1234,0\x03\r\n";
     return reply;
+}
+
+bool eventually(const std::function<bool()>& condition, int timeout_ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout_ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 struct StandInPrinter::Impl {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ struct StandInBehaviour {
 
 // The three strings a printer sends for ~HS in the given state.
 QByteArray host_status_reply(const StandInState& state);
+
+// True once `condition` holds, polled until `timeout_ms` passed: the printer
+// reads on its own thread, so what a job sent last may arrive a moment later.
+bool eventually(const std::function<bool()>& condition, int timeout_ms = 10000);
 
 class StandInPrinter {
 public:

@@ -259,7 +259,7 @@ TEST_F(ZebraWindowTest, CancelStopsAfterTheCurrentLabelAndClearsThePrinter)
     EXPECT_TRUE(services_.boxes[0].text.startsWith(QString::fromStdString(
         "Wydruk na drukarce „" + printer.address() + "” anulowany po " + std::to_string(sent) + " z 30 etykiet.")))
         << services_.boxes[0].text.toStdString();
-    EXPECT_EQ(printer.buffer_clears(), 1);
+    EXPECT_TRUE(eventually([&printer] { return printer.buffer_clears() == 1; }));
     EXPECT_TRUE(printer.received().endsWith("~JA"));
     EXPECT_TRUE(find<QPushButton>("print_button")->isEnabled());
 }
