@@ -32,7 +32,7 @@ ZebraPrintAction::ZebraPrintAction(WindowContext& context, ZebraActionSettings s
         set_buttons_enabled(true);
     });
     connect(panel().save_button, &QPushButton::clicked, this, &ZebraPrintAction::save_settings);
-    connect(panel().check_button, &QPushButton::clicked, this, &ZebraPrintAction::check_printer);
+    connect(panel().check_button, &QPushButton::clicked, this, &ZebraPrintAction::check_printer_state);
     // A file that can't be read is named in the card; the box comes when the operator turns to this mode.
     if (const std::optional<QString> problem = panel().load())
         panel().file_label->setText(*problem);
@@ -109,7 +109,7 @@ void ZebraPrintAction::print()
     runner_.start_job(std::move(snapshot), settings_.timeouts);
 }
 
-void ZebraPrintAction::check_printer()
+void ZebraPrintAction::check_printer_state()
 {
     if (runner_.running())
         return;
@@ -122,6 +122,11 @@ void ZebraPrintAction::check_printer()
     }
     if (address.kind == PrinterAddress::Kind::none) {
         panel().set_printer_state("brak adresu drukarki (wpisz go w polu „Adres drukarki”)");
+        return;
+    }
+    if (address.kind == PrinterAddress::Kind::file) {
+        // Nobody to ask: the answer needs no thread.
+        panel().set_printer_state(QString::fromStdString(check_printer(address, settings_.timeouts).words));
         return;
     }
     panel().set_printer_state("sprawdzanie…");

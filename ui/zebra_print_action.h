@@ -28,7 +28,7 @@ public:
                      QObject* parent = nullptr);
 
     void print();
-    void check_printer();
+    void check_printer_state();
     void save_settings();
     bool running() const { return runner_.running(); }
     QProgressDialog* progress_dialog() const { return dialog_; }

@@ -208,6 +208,35 @@ TEST_F(ZebraWindowTest, CheckingThePrinterShowsItsStateInPolish)
     EXPECT_FALSE(QFileInfo::exists(settings_path()));
 }
 
+TEST_F(ZebraWindowTest, AFileAddressCollectsTheFormatsAndIsNotAskedForItsState)
+{
+    const QString file = data_.file("etykiety.zpl");
+    GS1App& window = open_zebra();
+    find<QLineEdit>("printer_address")->setText(QDir::toNativeSeparators(file));
+    click("check_printer_button");
+    EXPECT_EQ(printer_state(), QString::fromUtf8("Stan drukarki: zapis do pliku, stanu nie da się sprawdzić"));
+    click("print_button");
+    wait_for_zebra_end();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].title, "Zebra");
+    EXPECT_EQ(services_.boxes[0].text, QString::fromUtf8("Zapisano w pliku „") + QDir::toNativeSeparators(file) +
+                                           QString::fromUtf8("” wszystkie etykiety: palety 1–3."));
+    std::string expected;
+    for (const GeneratedLabel& label : window.state().app.last_generated_labels)
+        expected += "^XA^FD" + label.sscc_raw + "^FS^PQ2^XZ";
+    EXPECT_EQ(read_file_bytes(file), expected);
+}
+
+TEST_F(ZebraWindowTest, CheckingWithoutAnAddressSaysSoAndAsksNobody)
+{
+    open_zebra();
+    click("check_printer_button");
+    EXPECT_EQ(printer_state(),
+              QString::fromUtf8("Stan drukarki: brak adresu drukarki (wpisz go w polu „Adres drukarki”)"));
+    EXPECT_FALSE(window_->print_action().zebra().running());
+    EXPECT_TRUE(services_.boxes.empty());
+}
+
 TEST_F(ZebraWindowTest, APrinterWithoutPaperStopsTheJobWithTheErrorBox)
 {
     StandInPrinter printer(in_state([](auto& b) { b.state.paper_out = true; }));
