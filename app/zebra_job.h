@@ -8,15 +8,13 @@
 #include "app/printer_settings.h"
 #include "app/printer_status.h"
 #include "core/gs1_core.h"
+#include "render/zpl/zpl_formats.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace zelvor {
-
-// Makes the whole ^XA ... ^XZ format of one pallet's label.
-using ZplFormatMaker = std::function<std::string(const GeneratedLabel&)>;
 
 // Clears the formats the printer still holds (a cancelled job's rest).
 inline constexpr const char* CLEAR_PRINTER_BUFFER = "~JA";

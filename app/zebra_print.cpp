@@ -31,11 +31,9 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
     snapshot.address = parse_printer_address(settings.address);
     if (snapshot.address.kind == PrinterAddress::Kind::none)
         throw NoPrinterAddress(printer_settings_path(state.paths));
-    if (!make_maker)
-        throw UserError("Ta wersja programu nie umie jeszcze przygotować etykiet w języku ZPL. Nic nie zostało "
-                        "wysłane.");
     snapshot.labels = state.last_generated_labels;
-    snapshot.make_format = make_maker(make_print_context(state, logo), zpl_label_settings(settings));
+    const ZplFormatMakerFactory& factory = make_maker ? make_maker : ZplFormatMakerFactory(make_zpl_format_maker);
+    snapshot.make_format = factory(make_print_context(state, logo), zpl_label_settings(settings));
     return snapshot;
 }
 

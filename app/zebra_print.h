@@ -18,7 +18,8 @@
 
 namespace zelvor {
 
-// Makes the maker of one run's formats from its print context and label settings.
+// Makes the maker of one run's formats from its print context and label settings;
+// tests hand in makers of their own.
 using ZplFormatMakerFactory = std::function<ZplFormatMaker(PrintContext, const ZplLabelSettings&)>;
 
 // No printer address yet: the window shows this in the "Zebra" box.
@@ -34,9 +35,9 @@ struct ZebraRunSnapshot {
 };
 
 // Labels on demand (`generate` when there are none yet; empty: generate from
-// the form, which throws), then the settings checked and the maker bound.
-// NoLabelsToPrint, NoPrinterAddress, PrinterSettingsError, or UserError when
-// no maker is at hand; nothing is sent or written by this half.
+// the form, which throws), then the settings checked and the maker bound (an
+// empty `make_maker`: the program's own ZPL formats). NoLabelsToPrint,
+// NoPrinterAddress or PrinterSettingsError; nothing is sent or written by this half.
 ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const PrinterSettings& settings,
                                     const ZplFormatMakerFactory& make_maker,
                                     const std::function<void(AppState&)>& generate);

@@ -1,8 +1,12 @@
-// zpl --recipient NAME [--field KEY=VALUE]... [--dpi N] [--label-mm WxH]
-// [--copies N] [--output FILE.zpl]: the labels of the recipient's batch as
-// "Generuj" makes them, written as ZPL II formats for a thermal label printer.
+// zpl --recipient NAME [--field KEY=VALUE]... [--printer ADDRESS] [--dpi N]
+// [--label-mm WxH] [--copies N] [--output FILE.zpl]: the labels of the
+// recipient's batch as "Generuj" makes them, as ZPL II formats for a thermal
+// label printer, sent to it or written to a file. The printer settings of the
+// data directory are the defaults of every option.
 
 #include "app/batch_generation.h"
+#include "app/printer_settings.h"
+#include "app/zebra_print.h"
 #include "app/zpl_file_output.h"
 #include "cli/commands.h"
 #include "cli/zpl_options.h"
@@ -11,26 +15,68 @@
 
 namespace zelvor::cli {
 
+namespace {
+
+PrinterSettings with_label_settings(PrinterSettings settings, const ZplLabelSettings& label)
+{
+    settings.dpi = label.dpi;
+    settings.label_width_mm = label.label_width_mm;
+    settings.label_height_mm = label.label_height_mm;
+    settings.copies = label.copies;
+    settings.darkness = label.darkness;
+    settings.speed = label.speed;
+    return settings;
+}
+
+// The job's end as the command line says it: the report on standard output
+// when every pallet went, otherwise on standard error with status 1.
+int report_job(const ZebraJobReport& report)
+{
+    if (report.end == ZebraJobReport::End::completed) {
+        write_stdout(report.message + "\n");
+        return 0;
+    }
+    write_stderr(report.message + "\n");
+    return 1;
+}
+
+}  // namespace
+
 int run_zpl_command(CliSession& session, ArgumentReader& args)
 {
     const BatchOptions options =
         read_batch_options(args, "zpl", {"--output", "--printer", "--dpi", "--label-mm", "--copies"});
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("zpl wymaga --recipient NAZWA");
-    if (options.value("--printer"))
-        throw UserError("Wysyłanie formatów ZPL do drukarki (--printer) nie jest jeszcze dostępne w tej wersji. "
-                        "Zapisz je do pliku opcją --output PLIK.zpl.");
     const std::optional<QString> output = options.value("--output");
-    if (!output || output->isEmpty())
+    const std::optional<QString> printer = options.value("--printer");
+    if (output && printer)
+        throw UsageError("zpl przyjmuje --output PLIK.zpl albo --printer ADRES, nie oba naraz");
+    const QString settings_path = printer_settings_path(session.state.paths);
+    PrinterSettings settings = load_printer_settings(settings_path);
+    if (printer)
+        settings.address = printer->trimmed().toStdString();
+    settings = with_label_settings(settings, read_zpl_label_options(options, zpl_label_settings(settings)));
+    if (!output && settings.address.empty())
+        throw UsageError("zpl wymaga --output PLIK.zpl albo --printer ADRES (albo adresu drukarki w " +
+                         settings_path.toStdString() + ")");
+    if (output && output->isEmpty())
         throw UsageError("zpl wymaga --output PLIK.zpl");
-    const ZplLabelSettings settings = read_zpl_label_options(options);
     prepare_batch_form(session, options);
-    // "Generuj" first, so that the file holds this batch and not labels of an earlier run.
+    // "Generuj" first, so that the formats hold this batch and not labels of an earlier run.
     generate_labels_from_form(session.state);
-    const QString path =
-        write_zpl_file(session.state, load_logo(session.state.paths.base_dir), settings, *output);
-    write_stdout(path.toStdString() + "\n");
-    return 0;
+    const QImage logo = load_logo(session.state.paths.base_dir);
+    if (output) {
+        const QString path = write_zpl_file(session.state, logo, zpl_label_settings(settings), *output);
+        write_stdout(path.toStdString() + "\n");
+        return 0;
+    }
+    ZebraPrintRequest request;
+    request.job.progress = [](int done, int total) {
+        if (done < total)
+            write_stderr("Etykieta " + std::to_string(done + 1) + " z " + std::to_string(total) + "\n");
+    };
+    return report_job(_print_labels_zebra(session.state, logo, settings, {}, request));
 }
 
 }  // namespace zelvor::cli

@@ -20,9 +20,9 @@ int whole_number(const BatchOptions& options, const char* option, int fallback)
 
 }  // namespace
 
-ZplLabelSettings read_zpl_label_options(const BatchOptions& options)
+ZplLabelSettings read_zpl_label_options(const BatchOptions& options, const ZplLabelSettings& defaults)
 {
-    ZplLabelSettings settings;
+    ZplLabelSettings settings = defaults;
     settings.dpi = whole_number(options, "--dpi", settings.dpi);
     settings.copies = whole_number(options, "--copies", settings.copies);
     if (const std::optional<QString> size = options.value("--label-mm")) {

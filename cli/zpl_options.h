@@ -6,8 +6,9 @@
 
 namespace zelvor::cli {
 
-// The options' settings over the defaults (203 dpi, 148 × 210 mm, two copies);
-// UsageError for a value that is no number. Ranges are checked where the formats are made.
-ZplLabelSettings read_zpl_label_options(const BatchOptions& options);
+// The options' settings over `defaults` (the printer settings of the data
+// directory); UsageError for a value that is no number. Ranges are checked where
+// the formats are made.
+ZplLabelSettings read_zpl_label_options(const BatchOptions& options, const ZplLabelSettings& defaults = {});
 
 }  // namespace zelvor::cli

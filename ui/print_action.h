@@ -19,7 +19,7 @@ struct PrintSettings {
     QString output_path;  // empty: gs1_labels_print.pdf in the temporary directory
     bool open_in_viewer = opens_pdf_with_system_viewer();
     int worker_count = 0;
-    // The ZPL formats of the "Zebra" mode; without one that mode says it can't make them.
+    // The ZPL formats of the "Zebra" mode; empty: the program's own (tests hand in makers of their own).
     ZplFormatMakerFactory zpl_format_maker;
     ZebraTimeouts zebra_timeouts;
 };

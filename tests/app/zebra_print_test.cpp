@@ -2,6 +2,7 @@
 // print context of this moment handed to the format maker, and what reaches
 // the stand-in printer; without an address or with a bad setting nothing is sent.
 
+#include "app/current_print_context.h"
 #include "app/zebra_print.h"
 #include "app/pdf_system_print.h"
 #include "app_test_support.h"
@@ -107,23 +108,38 @@ TEST_F(ZebraPrint, WithoutAnAddressNothingIsSentAndTheMessageSaysWhereToEnterOne
     EXPECT_FALSE(QFileInfo::exists(printer_settings_path(state.paths)));
 }
 
-TEST_F(ZebraPrint, BadSettingsOrNoMakerSendNothing)
+TEST_F(ZebraPrint, BadSettingsSendNothing)
 {
     StandInPrinter printer;
     PrinterSettings bad;
     bad.address = printer.address();
     bad.copies = 0;
     EXPECT_THROW(_print_labels_zebra(state, {}, bad, test_maker(), quick_request()), PrinterSettingsError);
-    PrinterSettings good;
-    good.address = printer.address();
-    try {
-        _print_labels_zebra(state, {}, good, ZplFormatMakerFactory{}, quick_request());
-        ADD_FAILURE() << "no error";
-    } catch (const UserError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Ta wersja programu nie umie jeszcze przygotować etykiet w języku ZPL. Nic nie zostało wysłane.");
-    }
     EXPECT_EQ(printer.connections(), 0);
+}
+
+// Without a maker of a test's own the job sends the program's ZPL formats, the
+// same bytes the zpl command writes, one per pallet in order.
+TEST_F(ZebraPrint, TheProgramsOwnFormatsAreSentByDefault)
+{
+    StandInPrinter printer;
+    PrinterSettings settings;
+    settings.address = printer.address();
+    settings.copies = 1;
+    const ZebraJobReport report =
+        _print_labels_zebra(state, {}, settings, ZplFormatMakerFactory{}, quick_request());
+    EXPECT_EQ(report.end, ZebraJobReport::End::completed) << report.message;
+    const std::vector<std::string> formats = printer.formats();
+    ASSERT_EQ(formats.size(), state.last_generated_labels.size());
+    const ZplFormatMaker make = make_zpl_format_maker(make_print_context(state, {}), zpl_label_settings(settings));
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string expected = make(state.last_generated_labels[i]);
+        while (!expected.empty() && expected.back() == '\n')
+            expected.pop_back();  // the stand-in keeps each format from ^XA to ^XZ
+        EXPECT_EQ(formats[i], expected);
+        EXPECT_NE(formats[i].find(state.last_generated_labels[i].sscc_raw), std::string::npos);
+    }
 }
 
 TEST_F(ZebraPrint, NoLabelsAfterAFailedGenerationIsTheWarningOfThePdfMode)

@@ -2,6 +2,7 @@
 // and check --dpi: the symbols' sizes as a thermal printer draws them.
 
 #include "core/gs1_core.h"
+#include "support/stand_in_printer.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -114,9 +115,8 @@ const QStringList KELVARDIN = {"--recipient", "Molkerei Kelvardin eG"};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZplCommandFailure,
     testing::Values(
-        FailureCase{"printer_not_yet", KELVARDIN + QStringList{"--printer", "127.0.0.1:9100"}, 1,
-                    "Wysyłanie formatów ZPL do drukarki (--printer) nie jest jeszcze dostępne w tej wersji. "
-                    "Zapisz je do pliku opcją --output PLIK.zpl.\n"},
+        FailureCase{"file_and_printer", KELVARDIN + QStringList{"--printer", "127.0.0.1:9"}, 2,
+                    "zpl przyjmuje --output PLIK.zpl albo --printer ADRES, nie oba naraz"},
         FailureCase{"dpi_out_of_range", KELVARDIN + QStringList{"--dpi", "200"}, 1,
                     "Niepoprawna rozdzielczość drukarki: 200 dpi. Dozwolone: 203, 300 albo 600 dpi.\n"},
         FailureCase{"label_too_small", KELVARDIN + QStringList{"--label-mm", "5x210"}, 1,
@@ -138,6 +138,40 @@ TEST_F(ZplCommand, WithoutOutputIsAUsageError)
     const CliResult result = run("zpl", KELVARDIN);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.err.rfind("zpl wymaga --output PLIK.zpl", 0), 0u) << result.err;
+}
+
+// To a printer: the address from --printer or from the printer settings, the
+// same formats as in a file, and a printer that can't print stops the job
+// before anything is sent.
+TEST_F(ZplCommand, SendsTheFormatsToThePrinterOfTheOptionOrOfTheSettings)
+{
+    const QString file = out_dir.file("job.zpl");
+    ASSERT_EQ(run("zpl", KELVARDIN + QStringList{"--copies", "1", "--output", file}).exit_code, 0);
+    const std::vector<std::string> in_file = formats_of(test::read_file_bytes(file));
+    ASSERT_EQ(in_file.size(), 3u);
+
+    test::StandInPrinter by_option;
+    const CliResult sent =
+        run("zpl", KELVARDIN + QStringList{"--copies", "1", "--printer", QString::fromStdString(by_option.address())});
+    EXPECT_EQ(sent.exit_code, 0) << sent.err;
+    EXPECT_NE(sent.err.find("Etykieta 3 z 3"), std::string::npos) << sent.err;
+    EXPECT_EQ(by_option.formats(), in_file);
+
+    test::StandInPrinter by_settings;
+    test::write_file_bytes(data_dir.file("printer.json"),
+                           "{\"address\": \"" + by_settings.address() + "\", \"copies\": 1}\n");
+    EXPECT_EQ(run("zpl", KELVARDIN).exit_code, 0);
+    EXPECT_EQ(by_settings.formats(), in_file);
+
+    test::StandInBehaviour paper_out;
+    paper_out.state.paper_out = true;
+    test::StandInPrinter without_paper(paper_out);
+    const CliResult refused =
+        run("zpl", KELVARDIN + QStringList{"--printer", QString::fromStdString(without_paper.address())});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("brak papieru"), std::string::npos) << refused.err;
+    EXPECT_TRUE(without_paper.formats().empty());
 }
 
 TEST_F(ZplCommand, AFolderThatDoesNotExistIsNamed)
