@@ -24,7 +24,10 @@
 
 #include "bench/process_memory.h"
 
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#define ZELVOR_BENCH_ADDRESS_LIMIT 1
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -136,8 +139,10 @@ const std::map<std::string, std::function<std::string()>>& cases()
 
 int run_child(const std::string& name)
 {
+#ifdef ZELVOR_BENCH_ADDRESS_LIMIT
     const rlimit limit{4ULL << 30, 4ULL << 30};
     setrlimit(RLIMIT_AS, &limit);
+#endif
     QElapsedTimer timer;
     timer.start();
     std::string result;
