@@ -11,18 +11,29 @@
 
 namespace zelvor {
 
-AppState start_up(const DataPaths& paths)
+namespace {
+
+void run_start_up(AppState& state)
 {
-    AppState state;
-    state.paths = paths;
-    ensure_layouts_file(paths.layouts_path, DEFAULT_LAYOUTS);
-    ensure_recipients_file(paths.recipients_path);
-    check_stores_before_start_up(paths);
-    state.layouts = load_layouts(paths.layouts_path, DEFAULT_LAYOUTS);
+    ensure_layouts_file(state.paths.layouts_path, DEFAULT_LAYOUTS);
+    ensure_recipients_file(state.paths.recipients_path);
+    // One reading of recipients.json; the repair and the merge write it back when they change it.
+    RecipientStoreReading reading(state);
+    check_stores_before_start_up(state);
+    state.layouts = load_layouts(state.paths.layouts_path, DEFAULT_LAYOUTS);
     _repair_known_template_mappings(state);
     state.active_template_name = _preferred_base_template_name(state);
     _synchronize_builtin_layouts(state);
     _synchronize_profiles_from_files(state);
+}
+
+}  // namespace
+
+AppState start_up(const DataPaths& paths)
+{
+    AppState state;
+    state.paths = paths;
+    run_start_up(state);
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/print_action.h"
 
 #include "app/pdf_system_print.h"
+#include "storage/recipients.h"
 #include "ui/generation.h"
 
 namespace zelvor {
@@ -34,6 +35,7 @@ PrintAction::PrintAction(WindowContext& context, PrintSettings settings, QObject
 
 void PrintAction::print_labels()
 {
+    RecipientStoreReading reading(context_.state.app);  // labels on demand and the snapshot share it
     if (context_.state.print_mode_var.value().trimmed() == "Zebra")
         _print_labels_zebra();
     else
