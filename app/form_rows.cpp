@@ -122,15 +122,31 @@ std::map<std::string, std::string> template_texts_for_current_layout(const AppSt
     return texts;
 }
 
+std::map<std::string, std::string> fixed_row_labels()
+{
+    return {{"product", "Produkt"},    {"size", "Size"},     {"prefix", "SSCC prefix"},
+            {"sscc_start", "SSCC start"}, {"pallets", "Palety"}, {"serial", "Serial number"}};
+}
+
+std::map<std::string, std::string> row_labels_before_layout()
+{
+    std::map<std::string, std::string> labels = fixed_row_labels();
+    labels.insert({{"ean", "EAN"},
+                   {"batch", "Auftrags-Nr"},
+                   {"weight", "Nettowicht"},
+                   {"order", "Bestellnummer"},
+                   {"qty", "Stück"},
+                   {"date", "Herstellungsdatum"}});
+    return labels;
+}
+
 std::map<std::string, std::string> form_row_labels(const AppState& state)
 {
     const std::optional<Json> layout = current_layout_copy(state);
     const std::map<std::string, std::string> texts = template_texts_for_current_layout(state);
     const Json defaults = _get_profile_text_defaults(capture_ruvo_context(state), layout ? &*layout : nullptr,
                                                      _get_current_template_name(state));
-    std::map<std::string, std::string> labels = {{"product", "Produkt"},        {"size", "Size"},
-                                                 {"prefix", "SSCC prefix"},     {"sscc_start", "SSCC start"},
-                                                 {"pallets", "Palety"},         {"serial", "Serial number"}};
+    std::map<std::string, std::string> labels = fixed_row_labels();
     for (const char* key : {"ean", "batch", "weight", "order", "qty", "date"}) {
         const std::string text_key = std::string(key) + "_label";
         std::string label = texts.at(text_key);

@@ -1,39 +1,14 @@
 #include "app/startup.h"
 
-#include "catalog/builtin_layouts_sync.h"
-#include "catalog/builtin_recipients_repair.h"
-#include "catalog/default_layouts.h"
-#include "catalog/profiles.h"
-#include "catalog/startup_checks.h"
-#include "storage/layout_store.h"
-#include "storage/recipients.h"
-#include "storage/template_names.h"
+#include "catalog/store_start_up.h"
 
 namespace zelvor {
-
-namespace {
-
-void run_start_up(AppState& state)
-{
-    ensure_layouts_file(state.paths.layouts_path, DEFAULT_LAYOUTS);
-    ensure_recipients_file(state.paths.recipients_path);
-    // One reading of recipients.json; the repair and the merge write it back when they change it.
-    RecipientStoreReading reading(state);
-    check_stores_before_start_up(state);
-    state.layouts = load_layouts(state.paths.layouts_path, DEFAULT_LAYOUTS);
-    _repair_known_template_mappings(state);
-    state.active_template_name = _preferred_base_template_name(state);
-    _synchronize_builtin_layouts(state);
-    _synchronize_profiles_from_files(state);
-}
-
-}  // namespace
 
 AppState start_up(const DataPaths& paths)
 {
     AppState state;
     state.paths = paths;
-    run_start_up(state);
+    start_up_stores(state);
     return state;
 }
 
