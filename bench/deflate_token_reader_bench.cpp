@@ -4,8 +4,8 @@
 // shares are), beside libdeflate decoding the same stream to its bytes.
 // Run on one core with: taskset -c 13 build/bench/deflate_token_reader_bench
 
+#include "app/current_recipient.h"
 #include "app/pdf_system_print.h"
-#include "app/recipient_selection.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
 #include "render/print/deflate_token_reader.h"

@@ -8,7 +8,7 @@
 // (the pipeline runs one worker per core it may use).
 
 #include "app/allocator_policy.h"
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
 #include "app/pdf_system_print.h"

@@ -1,6 +1,6 @@
 #include "cli/cli_support.h"
 
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "storage/atomic_file.h"

@@ -5,7 +5,7 @@
 #include "storage/json_file.h"
 #include "storage/json_text.h"
 #include "storage/recipients.h"
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 #include "ui/recipient_selection.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ui/recipient_selection.h"
 
 #include "app/form_rows.h"
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 #include "storage/json_text.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"

@@ -2,9 +2,9 @@
 // label renderers: the pages of every layout mode decode to the composed pages,
 // and the symbols on them read back as the labels' data.
 
+#include "app/current_recipient.h"
 #include "app/pdf_system_print.h"
 #include "app/print_context.h"
-#include "app/recipient_selection.h"
 #include "app/startup.h"
 #include "core/gs1_element_strings.h"
 #include "print/pdf_test_reader.h"

@@ -1,8 +1,8 @@
 // The print context taken from the run-time state: the selection's recipient,
 // layout, ruvo context and form, and a label drawn from it that reads back.
 
+#include "app/current_recipient.h"
 #include "app/print_context.h"
-#include "app/recipient_selection.h"
 #include "app/startup.h"
 #include "render/print/label_drawing.h"
 #include "render/render_test_support.h"

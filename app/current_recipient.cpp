@@ -1,4 +1,4 @@
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 
 #include "catalog/layout_lookup.h"
 #include "core/form_values.h"

@@ -1,7 +1,7 @@
 // The one recipient selection of the window and the command-line program, and
 // the form values it remembers for each recipient.
 
-#include "app/recipient_selection.h"
+#include "app/current_recipient.h"
 #include "app/startup.h"
 #include "storage/data_dir.h"
 #include "storage/form_state.h"
