@@ -1,6 +1,7 @@
 #include "app/batch_generation.h"
 
 #include "core/form_values.h"
+#include "storage/recipients.h"
 #include "storage/template_names.h"
 
 namespace zelvor {
@@ -9,6 +10,7 @@ namespace {
 
 LabelInput label_input_from_form(AppState& state)
 {
+    RecipientStoreReading reading(state);
     return build_label_input_from_form(state.form, _is_ruvo_template_context(state, nullptr));
 }
 

@@ -7,10 +7,12 @@ namespace zelvor {
 
 PrintContext make_print_context(AppState& state, const QImage& logo)
 {
+    RecipientStoreReading reading(state);
     PrintContext context;
     if (state.recipient_selection)
-        context.recipient = get_recipient_by_name(state.paths.recipients_path, *state.recipient_selection);
-    context.layout = _get_layout(state, context.recipient ? &*context.recipient : nullptr);  // completed once, here
+        context.recipient = get_recipient_by_name(state, *state.recipient_selection);
+    // Completed once, here, in the memory copy of the store as well.
+    context.layout = complete_recipient_layout_in_place(state, context.recipient ? &*context.recipient : nullptr);
     context.ruvo = capture_ruvo_context(state);
     context.form = state.form;
     context.logo = logo;

@@ -8,7 +8,8 @@
 
 namespace zelvor {
 
-// Recipient from the current selection, its layout through _get_layout.
+// Recipient from the current selection, its layout completed in place (the
+// completion reaches the memory copy of the store).
 PrintContext make_print_context(AppState& state, const QImage& logo);
 
 }  // namespace zelvor

@@ -44,7 +44,7 @@ std::optional<long long> row_barcode_index(const Json& element)
     return index == 0 ? 1 : index;
 }
 
-std::optional<Json> current_layout_copy(AppState& state)
+std::optional<Json> current_layout_copy(const AppState& state)
 {
     return _get_current_layout_for_edit(state);
 }
@@ -99,18 +99,18 @@ std::set<std::string> _get_active_field_keys_for_layout(const Json* layout, cons
     return keys.empty() ? default_active_field_keys() : keys;
 }
 
-std::set<std::string> active_field_keys_for_selection(AppState& state)
+std::set<std::string> active_field_keys_for_selection(const AppState& state)
 {
     std::optional<Json> recipient;
     if (state.recipient_selection)
-        recipient = get_recipient_by_name(state.paths.recipients_path, *state.recipient_selection);
+        recipient = get_recipient_by_name(state, *state.recipient_selection);
     if (!recipient)
         return _get_active_field_keys_for_layout(nullptr, capture_ruvo_context(state));
-    const Json layout = _get_layout(state, &*recipient);  // a copy: the store may grow later
+    const Json layout = _get_layout(state, &*recipient);
     return _get_active_field_keys_for_layout(&layout, capture_ruvo_context(state));
 }
 
-std::map<std::string, std::string> template_texts_for_current_layout(AppState& state)
+std::map<std::string, std::string> template_texts_for_current_layout(const AppState& state)
 {
     const std::optional<Json> layout = current_layout_copy(state);
     std::map<std::string, std::string> texts;
@@ -123,15 +123,31 @@ std::map<std::string, std::string> template_texts_for_current_layout(AppState& s
     return texts;
 }
 
-std::map<std::string, std::string> form_row_labels(AppState& state)
+std::map<std::string, std::string> fixed_row_labels()
+{
+    return {{"product", "Produkt"},    {"size", "Size"},     {"prefix", "SSCC prefix"},
+            {"sscc_start", "SSCC start"}, {"pallets", "Palety"}, {"serial", "Serial number"}};
+}
+
+std::map<std::string, std::string> row_labels_before_layout()
+{
+    std::map<std::string, std::string> labels = fixed_row_labels();
+    labels.insert({{"ean", "EAN"},
+                   {"batch", "Auftrags-Nr"},
+                   {"weight", "Nettowicht"},
+                   {"order", "Bestellnummer"},
+                   {"qty", "Stück"},
+                   {"date", "Herstellungsdatum"}});
+    return labels;
+}
+
+std::map<std::string, std::string> form_row_labels(const AppState& state)
 {
     const std::optional<Json> layout = current_layout_copy(state);
     const std::map<std::string, std::string> texts = template_texts_for_current_layout(state);
     const Json defaults = _get_profile_text_defaults(capture_ruvo_context(state), layout ? &*layout : nullptr,
                                                      _get_current_template_name(state));
-    std::map<std::string, std::string> labels = {{"product", "Produkt"},        {"size", "Size"},
-                                                 {"prefix", "SSCC prefix"},     {"sscc_start", "SSCC start"},
-                                                 {"pallets", "Palety"},         {"serial", "Serial number"}};
+    std::map<std::string, std::string> labels = fixed_row_labels();
     for (const char* key : {"ean", "batch", "weight", "order", "qty", "date"}) {
         const std::string text_key = std::string(key) + "_label";
         std::string label = texts.at(text_key);

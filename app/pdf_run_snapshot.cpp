@@ -4,6 +4,7 @@
 #include "app/batch_generation.h"
 #include "app/current_print_context.h"
 #include "render/print/read_back_label_renderer.h"
+#include "storage/recipients.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@ namespace zelvor {
 PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::function<void(AppState&)>& generate,
                                 const QString& output_path, const LabelDrawingPainter& paint)
 {
+    RecipientStoreReading reading(state);  // the generation on demand and the print context share it
     if (state.last_generated_labels.empty()) {
         if (generate)
             generate(state);

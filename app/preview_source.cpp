@@ -7,10 +7,11 @@ namespace zelvor {
 
 PreviewSource make_preview_source(AppState& state, const QImage& logo)
 {
+    RecipientStoreReading reading(state);
     PreviewSource source;
     if (state.recipient_selection)
-        source.recipient = get_recipient_by_name(state.paths.recipients_path, *state.recipient_selection);
-    source.layout = _get_layout(state, source.recipient ? &*source.recipient : nullptr);  // a completed copy
+        source.recipient = get_recipient_by_name(state, *state.recipient_selection);
+    source.layout = complete_recipient_layout_in_place(state, source.recipient ? &*source.recipient : nullptr);
     source.ruvo = capture_ruvo_context(state);
     source.form = state.form;
     source.logo = logo;

@@ -8,8 +8,9 @@
 
 namespace zelvor {
 
-// The recipient named by the selection, its layout (a completed copy), the
-// form values, the ruvo context and the logo; UserError when there is no layout.
+// The recipient named by the selection, its layout (completed in the memory
+// copy of the store, and copied), the form values, the ruvo context and the
+// logo; UserError when there is no layout.
 PreviewSource make_preview_source(AppState& state, const QImage& logo);
 
 }  // namespace zelvor

@@ -4,6 +4,7 @@
 // shares are), beside libdeflate decoding the same stream to its bytes.
 // Run on one core with: taskset -c 13 build/bench/deflate_token_reader_bench
 
+#include "app/current_recipient.h"
 #include "app/pdf_system_print.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
@@ -11,7 +12,6 @@
 #include "render/print/pdf_page_encoder.h"
 #include "render/print/print_pages.h"
 #include "storage/data_dir.h"
-#include "storage/form_state.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
@@ -37,15 +37,9 @@ std::vector<std::uint8_t> first_page_code(const char* recipient)
 {
     QTemporaryDir dir;
     AppState state = start_up(make_data_paths(dir.filePath("data"), QCoreApplication::applicationDirPath()));
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, recipient);
-    if (!record)
+    if (!select_recipient(state, recipient))
         return {};
-    state.recipient_selection = recipient;
-    state.active_template_name = _get_layout_name(state, &*record);
-    state.active_recipient_name = recipient;
-    state.form = _get_default_form_state_for_recipient(recipient);
-    // A string, not the literal: g++ 12 at -O3 warns falsely inside assigning a literal here.
-    state.form["pallets"] = std::string("1");
+    write_form_value(state, "pallets", "1");
     generate_labels_from_form(state);
     const QImage logo = load_logo(QStringLiteral(ZELVOR_ASSETS_DIR));
     const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));

@@ -11,12 +11,12 @@
 // (the pipeline runs one worker per core it may use).
 
 #include "app/allocator_policy.h"
+#include "app/current_recipient.h"
 #include "app/startup.h"
 #include "render/company_logo.h"
 #include "app/pdf_system_print.h"
 #include "render/print/print_pages.h"
 #include "storage/data_dir.h"
-#include "storage/form_state.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
@@ -84,14 +84,9 @@ int measure(const std::string& way, int labels_count, const std::string& logo_ki
 {
     QTemporaryDir dir;
     AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, recipient);
-    if (!record)
+    if (!select_recipient(state, recipient))
         return 3;
-    state.recipient_selection = recipient;
-    state.active_template_name = _get_layout_name(state, &*record);
-    state.active_recipient_name = recipient;
-    state.form = _get_default_form_state_for_recipient(recipient);
-    state.form["pallets"] = std::to_string(labels_count);
+    write_form_value(state, "pallets", std::to_string(labels_count));
     generate_labels_from_form(state);
     const QImage logo = logo_for(logo_kind);
     const QString path = dir.filePath("out.pdf");

@@ -30,7 +30,8 @@ bool enforce_template(Json& record, const std::string& template_name)
 
 void _repair_known_template_mappings(AppState& state)
 {
-    Json recipients = load_recipients(state.paths.recipients_path);
+    const std::shared_ptr<const RecipientList> reading = recipients_now(state);
+    Json recipients = reading->records;
     std::vector<std::pair<std::string, Json>> expected;  // name key, record
     for (const BuiltinRecipient& builtin : BUILTIN_RECIPIENTS)
         expected.emplace_back(name_key(builtin.name),
@@ -40,7 +41,8 @@ void _repair_known_template_mappings(AppState& state)
     for (std::size_t i = 0; i < recipients.size(); ++i)
         index[name_key(member_text(recipients[i], "name"))] = i;
 
-    bool changed = false;
+    // Built-ins that the reading added are written here, the one repair of start-up.
+    bool changed = reading->builtins_appended;
     for (const auto& [key, record] : expected) {
         const auto found = index.find(key);
         if (found == index.end()) {
@@ -66,7 +68,7 @@ void _repair_known_template_mappings(AppState& state)
                 changed = enforce_template(stored, record["template"].get<std::string>()) || changed;
     }
     if (changed)
-        save_recipients(state.paths.recipients_path, recipients);
+        save_recipients(state, recipients);
 }
 
 }  // namespace zelvor

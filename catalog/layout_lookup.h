@@ -1,16 +1,27 @@
 #pragma once
-// The layout of a recipient, completed in the memory copy of the store.
+// The layout of a recipient. The lookups are pure and hand out completed copies;
+// the completion reaches the memory copy of the store only where an operation
+// says so (the *_in_place functions: the selection and the print context).
 
 #include "storage/app_state.h"
 
 #include <optional>
+#include <string>
 
 namespace zelvor {
 
-// Both complete the stored layout in place and hand out a copy of it: a
-// reference into `layouts` would dangle after the next added template.
+// The stored template that _get_layout uses for the recipient (or, without a
+// record, for active_template_name): its own, the base one, or the first stored.
 // UserError "Brak szablonów w data/layouts.json" for an empty store.
-Json _get_layout(AppState& state, const Json* recipient);
-std::optional<Json> _get_current_layout_for_edit(AppState& state);
+std::string resolved_layout_name(const AppState& state, const Json* recipient);
+Json _get_layout(const AppState& state, const Json* recipient);
+// The layout named by the current template name, or nothing when it isn't stored.
+std::optional<Json> _get_current_layout_for_edit(const AppState& state);
+
+// As _get_layout, and the stored layout itself is completed too, so the
+// completion reaches layouts.json with the next write of the store.
+Json complete_recipient_layout_in_place(AppState& state, const Json* recipient);
+// Completes the layout of the current template name in the memory copy, when stored.
+void complete_current_layout_in_place(AppState& state);
 
 }  // namespace zelvor

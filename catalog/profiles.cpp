@@ -117,7 +117,7 @@ ProfilePayloads _load_profile_payloads(const AppState& state)
 
 void _export_builtin_profiles_if_missing(AppState& state)
 {
-    const Json recipients = load_recipients(state.paths.recipients_path);
+    const Json recipients = recipients_now(state)->records;
     const auto index = index_by_name(recipients);
     const RuvoContext context = capture_ruvo_context(state);
     const QDir folder(_profiles_dir(state));
@@ -156,7 +156,7 @@ void _synchronize_profiles_from_files(AppState& state)
     if (payloads.empty())
         return;
 
-    Json recipients = load_recipients(state.paths.recipients_path);
+    Json recipients = recipients_now(state)->records;
     auto index = index_by_name(recipients);
     const RuvoContext context = capture_ruvo_context(state);
     bool layouts_changed = false;
@@ -216,7 +216,7 @@ void _synchronize_profiles_from_files(AppState& state)
     if (layouts_changed)
         save_layouts(state.paths.layouts_path, DEFAULT_LAYOUTS, state.layouts);
     if (recipients_changed)
-        save_recipients(state.paths.recipients_path, recipients);
+        save_recipients(state, recipients);
 }
 
 }  // namespace zelvor

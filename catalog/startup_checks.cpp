@@ -14,8 +14,9 @@
 
 namespace zelvor {
 
-void check_stores_before_start_up(const DataPaths& paths)
+void check_stores_before_start_up(const AppState& state)
 {
+    const DataPaths& paths = state.paths;
     AppState scratch;
     scratch.paths = paths;
     if (QFileInfo::exists(paths.layouts_path))
@@ -23,7 +24,7 @@ void check_stores_before_start_up(const DataPaths& paths)
     else
         scratch.layouts = DEFAULT_LAYOUTS;
     if (QFileInfo::exists(paths.recipients_path))
-        check_recipient_store_shape(read_json_file(paths.recipients_path), paths.recipients_path);
+        recipients_now(state);  // refuses a store of the wrong shape
 
     scratch.active_template_name = _preferred_base_template_name(scratch);
     _rebuild_ruvo_layouts(scratch);

@@ -1,11 +1,10 @@
 #include "cli/cli_support.h"
 
+#include "app/current_recipient.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "storage/atomic_file.h"
-#include "storage/form_state.h"
 #include "storage/recipients.h"
-#include "storage/template_names.h"
 
 #include <QFileInfo>
 
@@ -99,15 +98,9 @@ void write_png_file(const QImage& image, const QString& path)
 
 void select_recipient(CliSession& session, const QString& name)
 {
-    AppState& state = session.state;
     const std::string wanted = name.toStdString();
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, wanted);
-    if (!record)
+    if (!zelvor::select_recipient(session.state, wanted))
         throw UserError("Nie ma odbiorcy o nazwie \"" + wanted + "\" w recipients.json.");
-    state.recipient_selection = wanted;
-    state.active_template_name = _get_layout_name(state, &*record);
-    state.active_recipient_name = record->value("name", std::string());
-    state.form = _get_default_form_state_for_recipient(wanted);
 }
 
 void write_stdout(std::string_view text)

@@ -2,6 +2,7 @@
 // Pieces shared by the commands of zelvor-gs1-cli.
 
 #include "storage/app_state.h"
+#include "storage/recipients.h"
 
 #include <QImage>
 #include <QString>
@@ -22,9 +23,11 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// One run of the program: the state that the start-up sequence left.
+// One run of the program: the state that the start-up sequence left. The
+// command is one operation: it reads the recipient store once.
 struct CliSession {
     AppState state;
+    RecipientStoreReading reading{state};
 };
 
 // Reads "--name VALUE" pairs and flags; unknown options are usage errors.
@@ -64,8 +67,8 @@ void write_png_file(const QImage& image, const QString& path);
 // "--field KEY=VALUE": the key must be one of the twelve form fields.
 void apply_field_override(FormValues& form, const QString& assignment);
 
-// Makes NAME the selected recipient as choosing it in the window would, and
-// loads its default form state; UserError when no recipient has that name.
+// Makes NAME the selected recipient as choosing it in the window does
+// (select_recipient); UserError when no recipient has that name.
 void select_recipient(CliSession& session, const QString& name);
 
 void write_stdout(std::string_view text);

@@ -26,7 +26,7 @@ int run_recipients_command(CliSession& session, ArgumentReader& args)
 {
     expect_no_more(args);
     std::string out;
-    for (const std::string& name : get_recipient_names(session.state.paths.recipients_path))
+    for (const std::string& name : get_recipient_names(session.state))
         out += name + "\n";
     write_stdout(out);
     return 0;
@@ -46,7 +46,7 @@ int run_layout_command(CliSession& session, ArgumentReader& args)
         throw UsageError("layout wymaga --recipient NAZWA");
     select_recipient(session, recipient);
     AppState& state = session.state;
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, recipient.toStdString());
+    const std::optional<Json> record = get_recipient_by_name(state, recipient.toStdString());
     if (!record)
         throw UserError("Nie ma odbiorcy o nazwie \"" + recipient.toStdString() + "\" w recipients.json.");
     const Json layout = _get_layout(state, &*record);

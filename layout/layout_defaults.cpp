@@ -110,7 +110,7 @@ Json& _ensure_layout_defaults(Json& layout, const RuvoContext& context)
     return layout;
 }
 
-Json& _ensure_layout_defaults(AppState& state, Json& layout)
+Json& _ensure_layout_defaults(const AppState& state, Json& layout)
 {
     return _ensure_layout_defaults(layout, capture_ruvo_context(state));
 }

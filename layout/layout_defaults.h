@@ -22,7 +22,7 @@ struct LayoutElement {
 
 // Completes the document in place and returns it; a second run changes nothing.
 Json& _ensure_layout_defaults(Json& layout, const RuvoContext& context);
-Json& _ensure_layout_defaults(AppState& state, Json& layout);
+Json& _ensure_layout_defaults(const AppState& state, Json& layout);
 std::vector<LayoutElement> _build_layout_elements(Json& layout, const RuvoContext& context);
 bool _is_section_visible(const Json& layout, std::string_view section_key);
 std::pair<Json, Json> _get_table_section_offset(Json& layout, std::string_view section_key);

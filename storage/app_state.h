@@ -16,6 +16,17 @@
 
 namespace zelvor {
 
+class RecipientStoreReading;
+
+// The reading of recipients.json of the operation in progress (recipients.h).
+// A copy of the state starts outside any operation, so it can't outlive the reading.
+struct RecipientReadingLink {
+    RecipientStoreReading* reading = nullptr;
+    RecipientReadingLink() = default;
+    RecipientReadingLink(const RecipientReadingLink&) noexcept {}
+    RecipientReadingLink& operator=(const RecipientReadingLink&) noexcept { return *this; }
+};
+
 struct DataPaths {
     QString data_dir;         // DATA_DIR
     QString layouts_path;     // DATA_DIR/layouts.json
@@ -34,6 +45,7 @@ struct AppState {
     FormValues form = default_form_values();
     std::vector<GeneratedLabel> last_generated_labels;
     std::map<std::string, FormValues> recipient_form_states;  // key: trimmed, lower-cased name
+    RecipientReadingLink recipient_reading;
 };
 
 }  // namespace zelvor

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <set>
 
 namespace zelvor {
@@ -24,6 +25,9 @@ Json recipient_record(const std::string& name, const std::string& address, const
 }
 
 namespace {
+
+// Every reading of the file, for the tests that count the readings of one operation.
+std::atomic<std::uint64_t> recipient_store_reads{0};
 
 void create_with_builtins(const QString& recipients_path)
 {
@@ -67,30 +71,39 @@ void ensure_recipients_file(const QString& recipients_path)
         create_with_builtins(recipients_path);
 }
 
-Json load_recipients(const QString& recipients_path)
+RecipientList read_recipient_list(const QString& recipients_path)
 {
+    RecipientList list;
     if (!QFileInfo::exists(recipients_path)) {
-        create_with_builtins(recipients_path);
-        return builtin_recipients();
+        list.records = builtin_recipients();
+        list.builtins_appended = true;
+        return list;
     }
-    Json recipients = read_json_file(recipients_path);
-    // Checked before anything is appended, so a broken store is never rewritten.
-    check_recipient_store_shape(recipients, recipients_path);
+    ++recipient_store_reads;
+    list.records = read_json_file(recipients_path);
+    check_recipient_store_shape(list.records, recipients_path);
 
     std::set<std::string> present;
-    for (const Json& record : recipients)
+    for (const Json& record : list.records)
         present.insert(name_key(record["name"].get<std::string>()));
-    bool appended = false;
     for (const Json& builtin : builtin_recipients()) {
         const std::string key = name_key(builtin["name"].get<std::string>());
         if (present.insert(key).second) {
-            recipients.push_back(builtin);
-            appended = true;
+            list.records.push_back(builtin);
+            list.builtins_appended = true;
         }
     }
-    if (appended)
-        save_recipients(recipients_path, recipients);
-    return recipients;
+    return list;
+}
+
+std::uint64_t recipient_store_read_count()
+{
+    return recipient_store_reads.load();
+}
+
+Json load_recipients(const QString& recipients_path)
+{
+    return read_recipient_list(recipients_path).records;
 }
 
 void save_recipients(const QString& recipients_path, const Json& recipients)
@@ -99,20 +112,92 @@ void save_recipients(const QString& recipients_path, const Json& recipients)
     write_json_file(recipients_path, recipients);
 }
 
-std::vector<std::string> get_recipient_names(const QString& recipients_path)
+namespace {
+
+std::vector<std::string> names_of(const Json& records)
 {
     std::vector<std::string> names;
-    for (const Json& record : load_recipients(recipients_path))
-        names.push_back(record["name"].get<std::string>());
+    for (const Json& record : records)
+        names.push_back(record.at("name").get<std::string>());
     return names;
+}
+
+std::optional<Json> record_named(const Json& records, std::string_view name)
+{
+    for (const Json& record : records)
+        if (record.at("name").get_ref<const std::string&>() == name)
+            return record;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> get_recipient_names(const QString& recipients_path)
+{
+    return names_of(load_recipients(recipients_path));
 }
 
 std::optional<Json> get_recipient_by_name(const QString& recipients_path, std::string_view name)
 {
-    for (Json& record : load_recipients(recipients_path))
-        if (record["name"].get<std::string>() == name)
-            return std::move(record);
-    return std::nullopt;
+    return record_named(load_recipients(recipients_path), name);
+}
+
+RecipientStoreReading::RecipientStoreReading(AppState& state) : state_(state)
+{
+    if (state_.recipient_reading.reading == nullptr) {
+        state_.recipient_reading.reading = this;
+        owner_ = true;
+    }
+}
+
+RecipientStoreReading::~RecipientStoreReading()
+{
+    if (owner_)
+        state_.recipient_reading.reading = nullptr;
+}
+
+std::shared_ptr<const RecipientList> RecipientStoreReading::list()
+{
+    if (!owner_)
+        return state_.recipient_reading.reading->list();
+    if (!list_)
+        list_ = std::make_shared<const RecipientList>(read_recipient_list(state_.paths.recipients_path));
+    return list_;
+}
+
+void RecipientStoreReading::replace(Json records)
+{
+    if (!owner_) {
+        state_.recipient_reading.reading->replace(std::move(records));
+        return;
+    }
+    RecipientList list;
+    list.records = std::move(records);
+    list_ = std::make_shared<const RecipientList>(std::move(list));
+}
+
+std::shared_ptr<const RecipientList> recipients_now(const AppState& state)
+{
+    if (state.recipient_reading.reading != nullptr)
+        return state.recipient_reading.reading->list();
+    return std::make_shared<const RecipientList>(read_recipient_list(state.paths.recipients_path));
+}
+
+std::vector<std::string> get_recipient_names(const AppState& state)
+{
+    return names_of(recipients_now(state)->records);
+}
+
+std::optional<Json> get_recipient_by_name(const AppState& state, std::string_view name)
+{
+    return record_named(recipients_now(state)->records, name);
+}
+
+void save_recipients(AppState& state, const Json& recipients)
+{
+    save_recipients(state.paths.recipients_path, recipients);
+    if (state.recipient_reading.reading != nullptr)
+        state.recipient_reading.reading->replace(recipients);
 }
 
 }  // namespace zelvor

@@ -140,17 +140,12 @@ std::string _get_layout_name(const AppState& state, const Json* recipient)
     return _preferred_base_template_name(state);
 }
 
-std::string _get_current_template_name(AppState& state)
+std::string _get_current_template_name(const AppState& state)
 {
     if (state.recipient_selection) {
-        const std::optional<Json> record =
-            get_recipient_by_name(state.paths.recipients_path, *state.recipient_selection);
-        if (record) {
-            const std::string name = _get_layout_name(state, &*record);
-            state.active_template_name = name;
-            state.active_recipient_name = member_text(*record, "name");
-            return name;
-        }
+        const std::optional<Json> record = get_recipient_by_name(state, *state.recipient_selection);
+        if (record)
+            return _get_layout_name(state, &*record);
     }
     const std::string active = trimmed_text(state.active_template_name);
     if (!active.empty() && is_stored(state, active))
@@ -158,7 +153,7 @@ std::string _get_current_template_name(AppState& state)
     return _preferred_base_template_name(state);
 }
 
-RuvoContext capture_ruvo_context(AppState& state)
+RuvoContext capture_ruvo_context(const AppState& state)
 {
     std::string joined;
     const auto add = [&joined](const std::string& text) {
@@ -171,7 +166,7 @@ RuvoContext capture_ruvo_context(AppState& state)
     return RuvoContext(std::move(joined));
 }
 
-bool _is_ruvo_template_context(AppState& state, const Json* layout)
+bool _is_ruvo_template_context(const AppState& state, const Json* layout)
 {
     return capture_ruvo_context(state).holds_for(layout);
 }

@@ -33,9 +33,11 @@ const BuiltinRecipient* find_builtin_recipient(std::string_view key);
 std::string builtin_template_name(const AppState& state, const BuiltinRecipient& recipient);
 bool _is_ruvo_layout_name(const std::optional<std::string>& template_name);
 std::string _get_layout_name(const AppState& state, const Json* recipient);
-std::string _get_current_template_name(AppState& state);
-RuvoContext capture_ruvo_context(AppState& state);
-bool _is_ruvo_template_context(AppState& state, const Json* layout);
+// Pure: the selection's record comes from the operation's reading of the store,
+// and nothing of the state changes (the selection sets the active names).
+std::string _get_current_template_name(const AppState& state);
+RuvoContext capture_ruvo_context(const AppState& state);
+bool _is_ruvo_template_context(const AppState& state, const Json* layout);
 Json _get_profile_text_defaults(const RuvoContext& context, const Json* layout,
                                 const std::optional<std::string>& template_name);
 void _apply_profile_text_defaults(const RuvoContext& context, Json& layout, bool force = false,

@@ -1,21 +1,11 @@
 #include "ui/data_stage.h"
 
+#include "app/form_rows.h"
 #include "core/form_values.h"
 
 #include <QHBoxLayout>
 
 namespace zelvor {
-
-namespace {
-
-// The row labels before the layout's own texts replace some of them.
-const std::map<std::string, QString, std::less<>> BUILD_LABELS = {
-    {"product", "Produkt"}, {"size", "Size"},         {"ean", "EAN"},
-    {"batch", "Auftrags-Nr"}, {"serial", "Serial number"}, {"weight", "Nettowicht"},
-    {"order", "Bestellnummer"}, {"qty", "Stück"},        {"date", "Herstellungsdatum"},
-    {"prefix", "SSCC prefix"}, {"sscc_start", "SSCC start"}, {"pallets", "Palety"}};
-
-}  // namespace
 
 DataStage build_data_stage(UIBuilder& ui, FormGrid& grid, WindowState& state, const QStringList& recipient_names,
                            const DataStageHandlers& handlers)
@@ -54,10 +44,11 @@ DataStage build_data_stage(UIBuilder& ui, FormGrid& grid, WindowState& state, co
     row->addWidget(stage.folder_button, 1);
     across(buttons, {0, 10});
 
+    const std::map<std::string, std::string> labels = row_labels_before_layout();
     for (std::string_view key : FORM_FIELD_KEYS) {
         const int field_row = grid.next_row();
         FieldRow field;
-        field.label = ui.make_field_label(form, BUILD_LABELS.find(key)->second);
+        field.label = ui.make_field_label(form, QString::fromStdString(labels.at(std::string(key))));
         field.label->setObjectName("label_" + QString::fromUtf8(key.data(), static_cast<int>(key.size())));
         field.entry = ui.make_entry(form, state.var(key), 26);
         field.entry->setObjectName("entry_" + QString::fromUtf8(key.data(), static_cast<int>(key.size())));

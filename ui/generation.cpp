@@ -4,6 +4,7 @@
 #include "app/batch_generation.h"
 #include "app/gs1_size_check.h"
 #include "core/user_error.h"
+#include "storage/recipients.h"
 
 #include <QStringList>
 
@@ -30,6 +31,8 @@ QString gs1_size_text(AppState& state)
 bool generate(WindowContext& context)
 {
     WindowState& state = context.state;
+    // The generation, the size check and the preview share one reading of the store.
+    RecipientStoreReading reading(state.app);
     try {
         generate_labels_from_form(state.app);
         state.header_status_var.set(header_status_after_generation(state.app.form, state.app.recipient_selection));
@@ -49,6 +52,7 @@ void redraw_preview_after_resize(WindowContext& context)
 {
     if (context.state.app.last_generated_labels.empty())
         return;
+    RecipientStoreReading reading(context.state.app);
     try {
         context.preview->draw_labels(context.state.app.last_generated_labels);
     } catch (const std::exception&) {

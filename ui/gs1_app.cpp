@@ -2,6 +2,7 @@
 
 #include "app/window_texts.h"
 #include "app/startup.h"
+#include "catalog/layout_lookup.h"
 #include "core/user_error.h"
 #include "render/company_logo.h"
 #include "storage/recipients.h"
@@ -31,10 +32,14 @@ GS1App::GS1App(const DataPaths& paths, UiServices& services, PrintSettings print
     // The stores: created, loaded, repaired, synchronised with the profile files.
     state_ = std::make_unique<WindowState>(start_up(paths));
     context_ = std::make_unique<WindowContext>(*state_, services, this);
+    // Building the window and making the first recipient current read the store once.
+    RecipientStoreReading reading(state_->app);
     builder_ = std::make_unique<UIBuilder>(this);
     _load_window_icon();
     _load_logo();
     _build_ui();
+    // No recipient is selected yet: the layout of active_template_name is the current one.
+    complete_current_layout_in_place(state_->app);
     _refresh_template_text_fields(*context_);
     _refresh_form_labels(*context_);
     _initialize_recipient_form_state_tracking(*context_);
@@ -99,7 +104,7 @@ QWidget* GS1App::build_left_card(QWidget* parent)
     layout->addWidget(context.form_panel, 1);
     FormGrid grid(context.form_panel->inner());
     QStringList names;
-    for (const std::string& name : get_recipient_names(state_->app.paths.recipients_path))
+    for (const std::string& name : get_recipient_names(state_->app))
         names.append(QString::fromStdString(name));
     DataStageHandlers handlers;
     handlers.recipient_changed = [&context] { _on_recipient_changed(context); };

@@ -1,6 +1,7 @@
 #include "ui/print_action.h"
 
 #include "app/pdf_system_print.h"
+#include "storage/recipients.h"
 #include "ui/generation.h"
 
 namespace zelvor {
@@ -39,6 +40,7 @@ void PrintAction::print_labels()
 {
     if (runner_.running() || zebra_->running())
         return;  // one print run at a time, whichever its mode
+    RecipientStoreReading reading(context_.state.app);  // labels on demand and the snapshot share it
     if (context_.state.print_mode_var.value().trimmed() == "Zebra")
         _print_labels_zebra();
     else

@@ -5,6 +5,7 @@
 #include "storage/json_file.h"
 #include "storage/json_text.h"
 #include "storage/recipients.h"
+#include "app/current_recipient.h"
 #include "ui/recipient_selection.h"
 
 #include <algorithm>
@@ -30,13 +31,14 @@ std::string profile_recipient_name(const QString& file)
 void _refresh_profile_list_after_sync(WindowContext& context, const std::optional<std::string>& preferred)
 {
     WindowState& state = context.state;
-    const std::vector<std::string> names = get_recipient_names(state.app.paths.recipients_path);
+    RecipientStoreReading reading(state.app);
+    const std::vector<std::string> names = get_recipient_names(state.app);
     QComboBox* combo = context.data_stage.recipient_combo;
     const QString shown = state.recipient_var.value();
     combo->clear();
     for (const std::string& name : names)
         combo->addItem(QString::fromStdString(name));
-    remember_default_form_states(context, names);
+    remember_default_form_states(state.app, names);
 
     auto listed = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     std::optional<std::string> chosen;
@@ -61,6 +63,8 @@ void import_profile_file(WindowContext& context)
     const std::optional<QString> file = context.services.choose_profile_file(context.window);
     if (!file)
         return;
+    // The import, the new recipient list and the selection after it share one reading of the store.
+    RecipientStoreReading reading(context.state.app);
     QString copied;
     try {
         copied = zelvor::import_profile_file(context.state.app, *file);

@@ -1,7 +1,7 @@
 #include "ui/recipient_selection.h"
 
 #include "app/form_rows.h"
-#include "storage/form_state.h"
+#include "app/current_recipient.h"
 #include "storage/json_text.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
@@ -10,45 +10,24 @@
 
 namespace zelvor {
 
-void _save_current_form_state_for_active_recipient(WindowContext& context)
+namespace {
+
+// The form memory writes through the observable texts, so the widgets show each value.
+FormFieldWriter window_form_writer(WindowState& state)
 {
-    WindowState& state = context.state;
-    const std::string key = name_key(state.app.active_recipient_name);
-    if (key.empty())
-        return;
-    state.app.recipient_form_states[key] = state.capture_form();
+    return [&state](std::string_view key, const std::string& value) { state.var(key).set(value); };
 }
+
+}  // namespace
 
 void _on_form_var_changed(WindowContext& context)
 {
-    _save_current_form_state_for_active_recipient(context);
-}
-
-void _restore_form_state_for_recipient(WindowContext& context, const std::string& name)
-{
-    WindowState& state = context.state;
-    const std::string key = name_key(name);
-    if (key.empty())
-        return;
-    auto found = state.app.recipient_form_states.find(key);
-    if (found == state.app.recipient_form_states.end())
-        found = state.app.recipient_form_states.emplace(key, _get_default_form_state_for_recipient(name)).first;
-    // A copy: each write below is remembered in its turn and replaces the stored state.
-    const FormValues remembered = found->second;
-    state.apply_form(remembered);
-}
-
-void remember_default_form_states(WindowContext& context, const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        const std::string key = name_key(name);
-        if (!key.empty() && !context.state.app.recipient_form_states.contains(key))
-            context.state.app.recipient_form_states.emplace(key, _get_default_form_state_for_recipient(name));
-    }
+    _save_current_form_state_for_active_recipient(context.state.app);
 }
 
 void _refresh_input_fields_for_current_layout(WindowContext& context)
 {
+    RecipientStoreReading reading(context.state.app);
     const bool data_stage = context.current_workspace_section == "data";
     std::set<std::string> active;
     if (data_stage) {
@@ -67,6 +46,7 @@ void _refresh_input_fields_for_current_layout(WindowContext& context)
 
 void _refresh_template_text_fields(WindowContext& context)
 {
+    RecipientStoreReading reading(context.state.app);
     std::map<std::string, std::string> texts;
     try {
         texts = template_texts_for_current_layout(context.state.app);
@@ -80,6 +60,7 @@ void _refresh_template_text_fields(WindowContext& context)
 
 void _refresh_form_labels(WindowContext& context)
 {
+    RecipientStoreReading reading(context.state.app);
     std::map<std::string, std::string> labels;
     try {
         labels = form_row_labels(context.state.app);
@@ -96,14 +77,9 @@ void _refresh_form_labels(WindowContext& context)
 void _on_recipient_changed(WindowContext& context)
 {
     WindowState& state = context.state;
-    _save_current_form_state_for_active_recipient(context);
-    const std::optional<Json> record = get_recipient_by_name(state.app.paths.recipients_path, state.recipient_var.text());
-    if (record) {
-        state.app.active_template_name = _get_layout_name(state.app, &*record);
-        // Active before the restore: its writes are remembered under the new recipient.
-        state.app.active_recipient_name = member_text(*record, "name");
-        _restore_form_state_for_recipient(context, state.app.active_recipient_name);
-    }
+    // The selection, the refreshes and the generation after it share one reading of the store.
+    RecipientStoreReading reading(state.app);
+    select_recipient(state.app, state.recipient_var.text(), window_form_writer(state));
     _refresh_template_text_fields(context);
     _refresh_form_labels(context);
     if (context.preview->shows_something())
@@ -113,20 +89,21 @@ void _on_recipient_changed(WindowContext& context)
 void _initialize_recipient_form_state_tracking(WindowContext& context)
 {
     WindowState& state = context.state;
-    const std::vector<std::string> names = get_recipient_names(state.app.paths.recipients_path);
-    remember_default_form_states(context, names);
+    RecipientStoreReading reading(state.app);
+    const std::vector<std::string> names = get_recipient_names(state.app);
+    remember_default_form_states(state.app, names);
     for (std::string_view key : FORM_FIELD_KEYS)
         QObject::connect(&state.var(key), &ObservableText::changed, &state.var(key),
                          [&context] { _on_form_var_changed(context); });
-    std::string current = trimmed_text(state.recipient_var.text());
-    if (current.empty() && !names.empty()) {
+    std::string current = state.recipient_var.text();
+    if (trimmed_text(current).empty() && !names.empty()) {
         current = names.front();
         state.recipient_var.set(current);
     }
-    if (current.empty())
+    if (trimmed_text(current).empty())
         return;
-    state.app.active_recipient_name = current;
-    _restore_form_state_for_recipient(context, current);
+    // The first recipient becomes current exactly as after choosing it; nothing is generated.
+    select_recipient(state.app, current, window_form_writer(state));
     _refresh_template_text_fields(context);
     _refresh_form_labels(context);
 }

@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "core/user_error.h"
 #include "layout/element_values.h"
+#include "layout/free_text_list.h"
 #include "layout/layout_numbers.h"
 #include "render/layout_images.h"
 #include "render/preview/preview_element_fields.h"
@@ -18,29 +19,6 @@ std::string layout_mode(const Json& layout)
 {
     const auto mode = layout.find("mode");
     return mode != layout.end() && mode->is_string() ? mode->get<std::string>() : std::string("classic_table");
-}
-
-// A free text's wrap width when its `width` reads as a whole number. Only a
-// missing, null or empty width is blank: 0 is a number and wraps at one pixel.
-std::optional<int> readable_width(const Json& entry)
-{
-    const auto it = entry.find("width");
-    if (it == entry.end() || it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty()))
-        return std::nullopt;
-    if (it->is_number()) {
-        try {
-            return layout_int(*it, "width");
-        } catch (const UserError&) {
-            return std::nullopt;
-        }
-    }
-    if (it->is_string()) {
-        bool ok = false;
-        const int value = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
-        if (ok)
-            return value;
-    }
-    return std::nullopt;
 }
 
 void draw_placeholder_elements(PreviewItems& items, const PreviewPageInput& in)
@@ -109,31 +87,20 @@ void _draw_layout_background_preview(PreviewItems& items, const PreviewPageInput
 
 void _draw_free_texts_preview(PreviewItems& items, const PreviewPageInput& in)
 {
-    const auto list = in.layout.find("free_texts");
-    if (list == in.layout.end() || list->is_null())
+    const Json* list = free_text_list(in.layout);
+    if (list == nullptr)
         return;
-    if (!list->is_array())
-        throw UserError("Niepoprawny układ etykiety: „free_texts” musi być listą.");
     const PreviewMapping& m = in.map;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        if (is_blank_json(entry))
+        const std::optional<FreeText> entry = read_free_text(*list, i);
+        if (!entry)
             continue;
-        if (!entry.is_object())
-            throw UserError("Niepoprawny układ etykiety: wpis nr " + std::to_string(i + 1) +
-                            " listy „free_texts” nie jest obiektem.");
-        const auto text_it = entry.find("text");
-        const std::string text = trim(text_it == entry.end() ? std::string() : json_as_text(*text_it));
-        if (text.empty())
-            continue;
-        const int x = m.page_x + m.sp(layout_int_or(entry, "x", 0));
-        const int y = m.page_y + m.sp(layout_int_or(entry, "y", 0));
-        const int size = std::max(6, layout_int_or(entry, "font_size", 12));
-        const std::optional<int> width = readable_width(entry);
-        add_preview_text(items, "free_text_" + std::to_string(i), QPointF(x, y), QString::fromStdString(text),
-                         own_or_preview_color(entry, in.layout, "text_dark"),
-                         _preview_font(Json::array({"Arial", size}), m.scale), TextAnchor::top_left,
-                         width ? m.sp(*width) : 0);
+        const int x = m.page_x + m.sp(entry->x);
+        const int y = m.page_y + m.sp(entry->y);
+        add_preview_text(items, "free_text_" + std::to_string(i), QPointF(x, y), QString::fromStdString(entry->text),
+                         own_or_preview_color(*entry->record, in.layout, "text_dark"),
+                         _preview_font(Json::array({"Arial", entry->font_size}), m.scale), TextAnchor::top_left,
+                         entry->width ? m.sp(*entry->width) : 0);
     }
 }
 

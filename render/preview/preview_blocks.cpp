@@ -2,6 +2,7 @@
 
 #include "core/user_error.h"
 #include "layout/layout_numbers.h"
+#include "layout/table_geometry.h"
 #include "render/barcode_fit.h"
 #include "render/barcode_payloads.h"
 #include "render/company_logo.h"
@@ -116,23 +117,23 @@ void _draw_preview_line(PreviewItems& items, const PreviewPageInput& in, QPoint 
 
 PreviewTableGrid _draw_preview_table_grid(PreviewItems& items, const PreviewPageInput& in, QPoint base)
 {
-    const Json& table = required_layout_member(in.layout, "table");
+    const TableGeometryUnits t = read_table_geometry(required_layout_member(in.layout, "table"), true);
     const PreviewMapping& m = in.map;
     PreviewTableGrid g;
-    g.table_x = base.x() + m.sp(number(table, "x"));
-    g.table_y = base.y() + m.sp(number(table, "y"));
-    g.table_w = m.sp(number(table, "w"));
-    g.h_product = m.sp(number(table, "h_product"));
-    g.h_row1 = m.sp(number(table, "h_row1"));
-    g.h_row2 = m.sp(number(table, "h_row2"));
-    g.h_row3 = m.sp(number(table, "h_row3"));
+    g.table_x = base.x() + m.sp(t.x);
+    g.table_y = base.y() + m.sp(t.y);
+    g.table_w = m.sp(t.w);
+    g.h_product = m.sp(t.h_product);
+    g.h_row1 = m.sp(t.h_row1);
+    g.h_row2 = m.sp(t.h_row2);
+    g.h_row3 = m.sp(t.h_row3);
     g.table_bottom = g.table_y + g.h_product + g.h_row1 + g.h_row2 + g.h_row3;
-    g.col1 = m.sp(number(table, "col1"));
-    g.col2 = m.sp(number(table, "col2"));
-    g.text_pad_x = m.sp(number(table, "text_pad_x"));
-    g.product_y = m.sp(number(table, "product_y"));
-    g.label_y = m.sp(number(table, "label_y"));
-    g.value_y = m.sp(number(table, "value_y"));
+    g.col1 = m.sp(t.col1);
+    g.col2 = m.sp(*t.col2);
+    g.text_pad_x = m.sp(t.text_pad_x);
+    g.product_y = m.sp(t.product_y);
+    g.label_y = m.sp(t.label_y);
+    g.value_y = m.sp(t.value_y);
 
     add_preview_rectangle(items, "table_frame", g.table_x, g.table_y, g.table_x + g.table_w, g.table_bottom, QColor(),
                           required_preview_color(in.layout, "page_outline"), 1);

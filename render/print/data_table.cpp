@@ -2,31 +2,33 @@
 
 #include "layout/layout_defaults.h"
 #include "layout/layout_numbers.h"
+#include "layout/table_geometry.h"
 #include "render/text_drawing.h"
 
 namespace zelvor {
 
 TableGeometry compute_table_geometry(const Json& table, const PrintScale& ps, bool with_second_column)
 {
+    const TableGeometryUnits units = read_table_geometry(table, with_second_column);
     TableGeometry t;
-    t.tx = ps.x0 + ps.S(required_layout_double(table, "x"));
-    t.ty = ps.y0 + ps.S(required_layout_double(table, "y"));
-    t.tw = ps.S(required_layout_double(table, "w"));
-    t.hp = ps.S(required_layout_double(table, "h_product"));
-    t.h1 = ps.S(required_layout_double(table, "h_row1"));
-    t.h2 = ps.S(required_layout_double(table, "h_row2"));
-    t.h3 = ps.S(required_layout_double(table, "h_row3"));
-    t.c1 = ps.S(required_layout_double(table, "col1"));
-    if (with_second_column)
-        t.c2 = ps.S(required_layout_double(table, "col2"));
+    t.tx = ps.x0 + ps.S(units.x);
+    t.ty = ps.y0 + ps.S(units.y);
+    t.tw = ps.S(units.w);
+    t.hp = ps.S(units.h_product);
+    t.h1 = ps.S(units.h_row1);
+    t.h2 = ps.S(units.h_row2);
+    t.h3 = ps.S(units.h_row3);
+    t.c1 = ps.S(units.col1);
+    if (units.col2)
+        t.c2 = ps.S(*units.col2);
     t.r1 = t.ty + t.hp;
     t.r2 = t.r1 + t.h1;
     t.r3 = t.r2 + t.h2;
     t.bottom = t.ty + t.hp + t.h1 + t.h2 + t.h3;
-    t.pad = ps.S(required_layout_double(table, "text_pad_x"));
-    t.product_y = ps.S(required_layout_double(table, "product_y"));
-    t.label_y = ps.S(required_layout_double(table, "label_y"));
-    t.value_y = ps.S(required_layout_double(table, "value_y"));
+    t.pad = ps.S(units.text_pad_x);
+    t.product_y = ps.S(units.product_y);
+    t.label_y = ps.S(units.label_y);
+    t.value_y = ps.S(units.value_y);
     return t;
 }
 

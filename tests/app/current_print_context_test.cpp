@@ -2,6 +2,7 @@
 // layout, ruvo context and form, and a label drawn from it that reads back.
 
 #include "app/current_print_context.h"
+#include "app/current_recipient.h"
 #include "app/startup.h"
 #include "render/print/label_drawing.h"
 #include "render/render_test_support.h"
@@ -18,8 +19,7 @@ TEST(PrintContextFromState, RecipientLayoutRuvoAndFormOfTheSelection)
 {
     test::TempDataDir dir;
     AppState state = start_up(make_data_paths(dir.path(), dir.path()));
-    state.recipient_selection = "ruvo";
-    state.form = _get_default_form_state_for_recipient("ruvo");
+    ASSERT_TRUE(select_recipient(state, "ruvo"));
     const PrintContext context = make_print_context(state, QImage());
     ASSERT_TRUE(context.recipient.has_value());
     EXPECT_EQ((*context.recipient)["name"], "ruvo");
@@ -32,10 +32,10 @@ TEST(PrintContextFromState, RecipientLayoutRuvoAndFormOfTheSelection)
     copy.layout["mode"] = "sections";
     EXPECT_EQ(state.layouts[state.active_template_name]["mode"], "elements");
 
-    state.recipient_selection = "nobody";
+    EXPECT_FALSE(select_recipient(state, "nobody"));
     const PrintContext none = make_print_context(state, QImage());
     EXPECT_FALSE(none.recipient.has_value());
-    // No record: the last resolved template (the ruvo one) still decides the context.
+    // No record: the last selected template (the ruvo one) still decides the context.
     EXPECT_EQ(none.layout["mode"], "elements");
     EXPECT_TRUE(none.ruvo.holds_for(nullptr));
 

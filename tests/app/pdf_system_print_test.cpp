@@ -2,6 +2,7 @@
 // label renderers: the pages of every layout mode decode to the composed pages,
 // and the symbols on them read back as the labels' data.
 
+#include "app/current_recipient.h"
 #include "app/pdf_system_print.h"
 #include "app/current_print_context.h"
 #include "app/startup.h"
@@ -11,7 +12,6 @@
 #include "render/company_logo.h"
 #include "render/print/label_drawing.h"
 #include "storage/data_dir.h"
-#include "storage/form_state.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 #include "support/test_support.h"
@@ -70,12 +70,7 @@ protected:
 
     void select(const std::string& name)
     {
-        const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, name);
-        ASSERT_TRUE(record.has_value()) << name;
-        state.recipient_selection = name;
-        state.active_template_name = _get_layout_name(state, &*record);
-        state.active_recipient_name = name;
-        state.form = _get_default_form_state_for_recipient(name);
+        ASSERT_TRUE(select_recipient(state, name).has_value()) << name;
     }
 
     test::TempDataDir base;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zelvor {
 namespace {
 
@@ -25,21 +27,28 @@ protected:
     AppState state_;
 };
 
-TEST_F(LayoutLookup, RecipientLayoutIsCompletedInPlace)
+TEST_F(LayoutLookup, LookupIsPureAndTheInPlaceCompletionReachesTheStore)
 {
     const Json acme = *get_recipient_by_name(state_.paths.recipients_path, "Acme");
+    const Json stored = state_.layouts;
+    state_.active_template_name = "first";
     const Json layout = _get_layout(state_, &acme);
-    EXPECT_EQ(layout, state_.layouts["recipient_acme"]);
     EXPECT_EQ(layout["page"]["page_w"], 3);
-    EXPECT_TRUE(state_.layouts["recipient_acme"].contains("section_visibility"));
-    EXPECT_EQ(state_.active_template_name, "recipient_acme");
+    EXPECT_TRUE(layout.contains("section_visibility"));
+    EXPECT_EQ(state_.layouts, stored);
+    EXPECT_EQ(state_.active_template_name, "first");
+
+    EXPECT_EQ(complete_recipient_layout_in_place(state_, &acme), layout);
+    EXPECT_EQ(state_.layouts["recipient_acme"], layout);
+    EXPECT_EQ(state_.layouts["first"], stored["first"]);
+    EXPECT_EQ(state_.active_template_name, "first");
 }
 
 TEST_F(LayoutLookup, Fallbacks)
 {
     const Json lost = *get_recipient_by_name(state_.paths.recipients_path, "Lost");
+    EXPECT_EQ(resolved_layout_name(state_, &lost), "kelvardin_a5");
     EXPECT_EQ(_get_layout(state_, &lost)["page"]["page_w"], 2);  // the base template
-    EXPECT_EQ(state_.active_template_name, "kelvardin_a5");
 
     state_.active_template_name = "recipient_acme";
     EXPECT_EQ(_get_layout(state_, nullptr)["page"]["page_w"], 3);  // no record: the active name
@@ -47,14 +56,17 @@ TEST_F(LayoutLookup, Fallbacks)
     state_.layouts.erase("kelvardin_a5");
     state_.active_template_name = "gone";
     EXPECT_EQ(_get_layout(state_, &lost)["page"]["page_w"], 1);  // the first layout of the store
-    EXPECT_EQ(state_.active_template_name, "gone");
+    EXPECT_EQ(resolved_layout_name(state_, &lost), "first");
 
     state_.layouts = Json::object();
-    try {
-        _get_layout(state_, &lost);
-        FAIL() << "no error";
-    } catch (const UserError& error) {
-        EXPECT_STREQ(error.what(), "Brak szablonów w data/layouts.json");
+    for (const auto& lookup : {std::function<void()>([&] { _get_layout(state_, &lost); }),
+                               std::function<void()>([&] { complete_recipient_layout_in_place(state_, &lost); })}) {
+        try {
+            lookup();
+            FAIL() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_STREQ(error.what(), "Brak szablonów w data/layouts.json");
+        }
     }
 }
 
@@ -66,14 +78,19 @@ TEST_F(LayoutLookup, CurrentLayoutForEdit)
     state_.recipient_selection = "Acme";
     const std::optional<Json> layout = _get_current_layout_for_edit(state_);
     ASSERT_TRUE(layout.has_value());
-    EXPECT_EQ(*layout, state_.layouts["recipient_acme"]);
-    EXPECT_TRUE(state_.layouts["recipient_acme"].contains("mode"));
+    EXPECT_EQ((*layout)["page"]["page_w"], 3);
     EXPECT_TRUE(layout->contains("mode"));
-    EXPECT_EQ(state_.active_template_name, "recipient_acme");
+    EXPECT_FALSE(state_.layouts["recipient_acme"].contains("mode"));
+    EXPECT_EQ(state_.active_template_name, "");
+    complete_current_layout_in_place(state_);
+    EXPECT_EQ(state_.layouts["recipient_acme"], *layout);
 
     state_.recipient_selection.reset();
     state_.active_template_name = "nothing";
-    EXPECT_EQ(_get_current_layout_for_edit(state_), state_.layouts["kelvardin_a5"]);
+    const std::optional<Json> base = _get_current_layout_for_edit(state_);
+    ASSERT_TRUE(base.has_value());
+    EXPECT_EQ((*base)["page"]["page_w"], 2);
+    EXPECT_TRUE(base->contains("mode"));
 }
 
 TEST_F(LayoutLookup, SelectedRuvoRecipientRepairsElementsLayouts)

@@ -221,8 +221,8 @@ TEST_F(Profiles, NoFileForALayoutThatIsNotStored)
     state.layouts = Json::parse(R"({"recipient_ruvo": {}, "kelvardin_a5": "not an object"})");
     test::WriteRecorder recorder(data());
     _export_builtin_profiles_if_missing(state);
-    // load_recipients creates the missing store first; then only the ruvo profile.
-    EXPECT_EQ(recorder.writes(), (std::vector<std::string>{"recipients.json", "profiles/ruvo.json"}));
+    // Reading the missing store writes nothing; only the ruvo profile is written.
+    EXPECT_EQ(recorder.writes(), (std::vector<std::string>{"profiles/ruvo.json"}));
     EXPECT_EQ(Json::parse(read_file_bytes(own("ruvo.json")))["recipient"].dump(),
               R"({"name":"ruvo","address":"","country":"","template":"recipient_ruvo"})");
 }

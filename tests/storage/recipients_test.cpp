@@ -20,11 +20,15 @@ protected:
     test::TempDataDir dir_;
 };
 
-TEST_F(RecipientStore, MissingFileIsCreatedWithTheBuiltInsAsCopies)
+TEST_F(RecipientStore, MissingFileReadsAsTheBuiltInsAsCopiesAndStaysMissing)
 {
-    Json recipients = load_recipients(path());  // creates the folder too
-    EXPECT_EQ(read_file_bytes(path()), read_file_bytes(test::fixture_path("store/recipients_builtin.json")));
-    ASSERT_EQ(recipients.size(), 2u);
+    test::WriteRecorder recorder(dir_.path());
+    const RecipientList list = read_recipient_list(path());
+    EXPECT_TRUE(list.builtins_appended);
+    Json recipients = load_recipients(path());
+    EXPECT_EQ(recipients, builtin_recipients());
+    EXPECT_FALSE(QFileInfo::exists(path()));  // a reading writes nothing; start-up creates the file
+    EXPECT_TRUE(recorder.writes().empty());
     recipients[0]["name"] = "changed";
     EXPECT_EQ(builtin_recipients()[0]["name"], "Molkerei Kelvardin eG");
     EXPECT_EQ(load_recipients(path())[0]["name"], "Molkerei Kelvardin eG");
@@ -43,10 +47,10 @@ struct ReaddCase {
     const char* name;
     const char* stored;
     std::vector<std::string> names_after;
-    bool written;
+    bool appended;
 };
 
-TEST_F(RecipientStore, BuiltInsAreAddedBackAtTheEnd)
+TEST_F(RecipientStore, BuiltInsAreAddedBackAtTheEndOfTheReadingOnly)
 {
     const ReaddCase cases[] = {
         {"empty list gains both", "[]", {"Molkerei Kelvardin eG", "ruvo"}, true},
@@ -62,15 +66,46 @@ TEST_F(RecipientStore, BuiltInsAreAddedBackAtTheEnd)
         store(c.stored);
         test::WriteRecorder recorder(dir_.path());
         EXPECT_EQ(get_recipient_names(path()), c.names_after);
-        EXPECT_EQ(!recorder.writes().empty(), c.written);
-        if (c.written) {
+        const RecipientList list = read_recipient_list(path());
+        EXPECT_EQ(list.builtins_appended, c.appended);
+        if (c.appended) {
             // The appended records are the whole built-in records, after the stored ones.
-            const Json stored = Json::parse(read_file_bytes(path()));
-            EXPECT_EQ(stored.back(), builtin_recipients()[c.names_after.back() == "ruvo" ? 1 : 0]);
-        } else {
-            EXPECT_EQ(read_file_bytes(path()), c.stored);
+            EXPECT_EQ(list.records.back(), builtin_recipients()[c.names_after.back() == "ruvo" ? 1 : 0]);
         }
+        EXPECT_TRUE(recorder.writes().empty());
+        EXPECT_EQ(read_file_bytes(path()), c.stored);
     }
+}
+
+TEST_F(RecipientStore, OneOperationReadsTheFileOnceAndSeesWhatItWrites)
+{
+    store(R"([{"name": "Acme", "template": "a"}])");
+    AppState state;
+    state.paths.recipients_path = path();
+    const std::uint64_t before = recipient_store_read_count();
+    {
+        RecipientStoreReading reading(state);
+        EXPECT_EQ(recipient_store_read_count(), before);  // read at the first lookup
+        EXPECT_EQ(get_recipient_by_name(state, "Acme")->at("template"), "a");
+        store(R"([{"name": "Acme", "template": "changed by hand"}])");
+        {
+            RecipientStoreReading inner(state);  // an operation inside shares the reading
+            EXPECT_EQ(get_recipient_by_name(state, "Acme")->at("template"), "a");
+            EXPECT_EQ(get_recipient_names(state).size(), 3u);
+        }
+        EXPECT_EQ(recipient_store_read_count(), before + 1);
+        save_recipients(state, Json::parse(R"([{"name": "Written", "template": "w"}])"));
+        EXPECT_EQ(get_recipient_names(state), std::vector<std::string>{"Written"});
+        EXPECT_EQ(recipient_store_read_count(), before + 1);
+        AppState copy = state;  // a copy is outside the operation: it reads for itself
+        EXPECT_EQ(get_recipient_names(copy).front(), "Written");
+        EXPECT_EQ(recipient_store_read_count(), before + 2);
+    }
+    // The next operation sees the file as it is now.
+    store(R"([{"name": "Later"}])");
+    RecipientStoreReading next(state);
+    EXPECT_EQ(get_recipient_names(state).front(), "Later");
+    EXPECT_EQ(recipient_store_read_count(), before + 3);
 }
 
 TEST_F(RecipientStore, LookupByNameIsExact)

@@ -97,12 +97,16 @@ protected:
     AppState state_;
 };
 
-TEST_F(CurrentTemplate, SelectedRecipientDecidesAndIsRemembered)
+TEST_F(CurrentTemplate, SelectedRecipientDecidesAndTheStateStaysAsItWas)
 {
     state_.recipient_selection = "ruvo";
+    state_.active_template_name = "other";
+    const std::string stored_before = test::read_file_bytes(state_.paths.recipients_path);
     EXPECT_EQ(_get_current_template_name(state_), "recipient_ruvo_3");  // even though not stored
-    EXPECT_EQ(state_.active_template_name, "recipient_ruvo_3");
-    EXPECT_EQ(state_.active_recipient_name, "ruvo");
+    // A getter: the selection is what sets the active names.
+    EXPECT_EQ(state_.active_template_name, "other");
+    EXPECT_EQ(state_.active_recipient_name, "");
+    EXPECT_EQ(test::read_file_bytes(state_.paths.recipients_path), stored_before);
 }
 
 TEST_F(CurrentTemplate, WithoutARecordTheActiveNameOrTheBaseTemplate)
