@@ -1,8 +1,8 @@
 #pragma once
 // What a page encoder needs of the deflate code: the static page's matches,
 // read once from a deflate stream of its code, and a later page's deflate
-// stream made by keeping those matches in the rows the page shares with the static
-// page and matching only the rest afresh.
+// stream made by keeping those matches in the rows the page shares with the
+// static page and matching only the rest afresh.
 
 #include <cstddef>
 #include <cstdint>
