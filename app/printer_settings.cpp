@@ -178,8 +178,8 @@ void check_range(const std::string& key, std::int64_t value, std::int64_t low, s
 
 void check_millimetres(const std::string& key, double value, double high)
 {
-    if (!(value >= MIN_LABEL_MM && value <= high))
-        bad_field(key, "musi wynosić od " + number_text(MIN_LABEL_MM) + " do " + number_text(high) + " mm, a jest " +
+    if (!(value >= ZPL_MIN_LABEL_MM && value <= high))
+        bad_field(key, "musi wynosić od " + number_text(ZPL_MIN_LABEL_MM) + " do " + number_text(high) + " mm, a jest " +
                            number_text(value));
 }
 
@@ -280,13 +280,13 @@ void check_printer_settings(const PrinterSettings& settings)
     parse_printer_address(settings.address);
     if (settings.dpi != 203 && settings.dpi != 300 && settings.dpi != 600)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + std::to_string(settings.dpi));
-    check_millimetres("label_width_mm", settings.label_width_mm, MAX_LABEL_WIDTH_MM);
-    check_millimetres("label_height_mm", settings.label_height_mm, MAX_LABEL_HEIGHT_MM);
-    check_range("copies", settings.copies, 1, MAX_COPIES_PER_PALLET, "");
+    check_millimetres("label_width_mm", settings.label_width_mm, ZPL_MAX_LABEL_WIDTH_MM);
+    check_millimetres("label_height_mm", settings.label_height_mm, ZPL_MAX_LABEL_HEIGHT_MM);
+    check_range("copies", settings.copies, 1, ZPL_MAX_COPIES, "");
     if (settings.darkness)
-        check_range("darkness", *settings.darkness, 0, MAX_DARKNESS, "");
+        check_range("darkness", *settings.darkness, 0, ZPL_MAX_DARKNESS, "");
     if (settings.speed)
-        check_range("speed", *settings.speed, MIN_SPEED, MAX_SPEED, " cali na sekundę");
+        check_range("speed", *settings.speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
 }
 
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
@@ -421,20 +421,20 @@ PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + in_quotes(trim(texts.dpi)));
     settings.dpi = static_cast<int>(dpi);
     settings.label_width_mm = millimetres_from_text("label_width_mm", texts.label_width_mm);
-    check_millimetres("label_width_mm", settings.label_width_mm, MAX_LABEL_WIDTH_MM);
+    check_millimetres("label_width_mm", settings.label_width_mm, ZPL_MAX_LABEL_WIDTH_MM);
     settings.label_height_mm = millimetres_from_text("label_height_mm", texts.label_height_mm);
-    check_millimetres("label_height_mm", settings.label_height_mm, MAX_LABEL_HEIGHT_MM);
+    check_millimetres("label_height_mm", settings.label_height_mm, ZPL_MAX_LABEL_HEIGHT_MM);
     const std::int64_t copies = whole_text("copies", texts.copies);
-    check_whole_text_range("copies", texts.copies, copies, 1, MAX_COPIES_PER_PALLET, "");
+    check_whole_text_range("copies", texts.copies, copies, 1, ZPL_MAX_COPIES, "");
     settings.copies = static_cast<int>(copies);
     if (!trim(texts.darkness).empty()) {
         const std::int64_t darkness = whole_text("darkness", texts.darkness);
-        check_whole_text_range("darkness", texts.darkness, darkness, 0, MAX_DARKNESS, "");
+        check_whole_text_range("darkness", texts.darkness, darkness, 0, ZPL_MAX_DARKNESS, "");
         settings.darkness = static_cast<int>(darkness);
     }
     if (!trim(texts.speed).empty()) {
         const std::int64_t speed = whole_text("speed", texts.speed);
-        check_whole_text_range("speed", texts.speed, speed, MIN_SPEED, MAX_SPEED, " cali na sekundę");
+        check_whole_text_range("speed", texts.speed, speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
         settings.speed = static_cast<int>(speed);
     }
     return settings;

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "render/zpl/zpl_settings_check.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +24,6 @@ namespace zelvor {
 inline constexpr const char* PRINTER_SETTINGS_FILE_NAME = "printer.json";
 inline constexpr int DEFAULT_PRINTER_PORT = 9100;
 
-inline constexpr double MIN_LABEL_MM = 10;
-inline constexpr double MAX_LABEL_WIDTH_MM = 220;   // the widest print heads (8.5 in)
-inline constexpr double MAX_LABEL_HEIGHT_MM = 600;
-inline constexpr int MAX_COPIES_PER_PALLET = 99;
-inline constexpr int MAX_DARKNESS = 30;             // ~SD takes 00 to 30
-inline constexpr int MIN_SPEED = 1;                 // ^PR, inches per second
-inline constexpr int MAX_SPEED = 14;
 
 struct PrinterSettings {
     std::string address;  // empty: not entered yet

@@ -20,11 +20,11 @@ std::string number_text(double value)
     return text;
 }
 
-void check_side(double mm, const char* name)
+void check_side(double mm, double most, const char* name)
 {
-    if (!(mm >= ZPL_MIN_LABEL_MM && mm <= ZPL_MAX_LABEL_MM))
-        throw UserError(std::string("Niepoprawna ") + name + " etykiety: " + number_text(mm) +
-                        " mm. Dozwolone od 10 do 300 mm.");
+    if (!(mm >= ZPL_MIN_LABEL_MM && mm <= most))
+        throw UserError(std::string("Niepoprawna ") + name + " etykiety: " + number_text(mm) + " mm. Dozwolone od " +
+                        number_text(ZPL_MIN_LABEL_MM) + " do " + number_text(most) + " mm.");
 }
 
 int dots(double mm, int dpi)
@@ -40,17 +40,18 @@ void check_zpl_label_settings(const ZplLabelSettings& settings)
     if (settings.dpi != 203 && settings.dpi != 300 && settings.dpi != 600)
         throw UserError("Niepoprawna rozdzielczość drukarki: " + std::to_string(settings.dpi) +
                         " dpi. Dozwolone: 203, 300 albo 600 dpi.");
-    check_side(settings.label_width_mm, "szerokość");
-    check_side(settings.label_height_mm, "wysokość");
+    check_side(settings.label_width_mm, ZPL_MAX_LABEL_WIDTH_MM, "szerokość");
+    check_side(settings.label_height_mm, ZPL_MAX_LABEL_HEIGHT_MM, "wysokość");
     if (settings.copies < 1 || settings.copies > ZPL_MAX_COPIES)
-        throw UserError("Niepoprawna liczba kopii: " + std::to_string(settings.copies) +
-                        ". Dozwolone od 1 do 99999999.");
+        throw UserError("Niepoprawna liczba kopii: " + std::to_string(settings.copies) + ". Dozwolone od 1 do " +
+                        std::to_string(ZPL_MAX_COPIES) + ".");
     if (settings.darkness && (*settings.darkness < 0 || *settings.darkness > ZPL_MAX_DARKNESS))
-        throw UserError("Niepoprawne zaczernienie: " + std::to_string(*settings.darkness) +
-                        ". Dozwolone od 0 do 30.");
+        throw UserError("Niepoprawne zaczernienie: " + std::to_string(*settings.darkness) + ". Dozwolone od 0 do " +
+                        std::to_string(ZPL_MAX_DARKNESS) + ".");
     if (settings.speed && (*settings.speed < ZPL_MIN_SPEED || *settings.speed > ZPL_MAX_SPEED))
-        throw UserError("Niepoprawna prędkość druku: " + std::to_string(*settings.speed) +
-                        ". Dozwolone od 1 do 14 cali na sekundę.");
+        throw UserError("Niepoprawna prędkość druku: " + std::to_string(*settings.speed) + ". Dozwolone od " +
+                        std::to_string(ZPL_MIN_SPEED) + " do " + std::to_string(ZPL_MAX_SPEED) +
+                        " cali na sekundę.");
 }
 
 int zpl_label_width_dots(const ZplLabelSettings& settings)
