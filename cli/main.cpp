@@ -53,9 +53,10 @@ const CommandEntry COMMANDS[] = {
      "Sprawdza rozmiary symboli GS1 w układzie odbiorcy dla tej partii; ostrzeżenia nie są błędem. Z --dpi: "
      "na etykiecie drukarki termicznej o tej rozdzielczości."},
     {"zpl", zelvor::cli::run_zpl_command,
-     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N] [--label-mm SZERxWYS] [--copies N]\n"
-     "--output PLIK.zpl",
-     "Etykiety partii w języku ZPL II dla drukarki termicznej, po jednym formacie na paletę, zapisane do pliku."},
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES] [--dpi N] [--label-mm SZERxWYS]\n"
+     "[--copies N] [--output PLIK.zpl]",
+     "Etykiety partii w języku ZPL II dla drukarki termicznej, po jednym formacie na paletę: wysłane do drukarki "
+     "(--printer albo adres z printer.json) albo zapisane do pliku (--output); brakujące opcje z printer.json."},
 };
 
 constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";

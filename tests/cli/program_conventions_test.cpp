@@ -65,7 +65,7 @@ TEST_F(ProgramConventions, EachCommandsHelpNamesItsOwnOptions)
         {"pdf", "pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"},
         {"preview", "preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE]"},
         {"check", "check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]\n"},
-        {"zpl", "zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N]"},
+        {"zpl", "zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES] [--dpi N]"},
     };
     for (const auto& [command, synopsis] : cases) {
         for (const char* option : {"--help", "-h"}) {
