@@ -23,6 +23,15 @@ if(NOT gzip_status EQUAL 0)
 endif()
 install(FILES ${ZELVOR_CHANGELOG_GZ} ${PROJECT_SOURCE_DIR}/assets/linux/copyright
         DESTINATION ${ZELVOR_DOC_DESTINATION})
+# A manual page for each program, compressed as Debian keeps them.
+foreach(program zelvor-gs1 zelvor-gs1-cli)
+  execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/assets/linux/${program}.1
+                  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/package/${program}.1.gz RESULT_VARIABLE gzip_status)
+  if(NOT gzip_status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress assets/linux/${program}.1")
+  endif()
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelvor-gs1)
