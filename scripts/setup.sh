@@ -16,8 +16,9 @@ packages=(
 )
 bash scripts/install_packages.sh "${packages[@]}"
 
-# The developers' build: warnings are errors here (a plain build from source keeps them warnings).
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_WARNINGS_AS_ERRORS=ON
+# The developers' build: Release, as users build it, but with warnings as errors
+# (a plain build from source keeps them warnings).
+if [ ! -f build/build.ninja ] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build/CMakeCache.txt; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_WARNINGS_AS_ERRORS=ON
 fi
 cmake --build build --parallel

@@ -1,26 +1,23 @@
 #!/usr/bin/env bash
-# Sets up and builds with g++ (build/) and clang++ (build-clang/), warnings as
-# errors in both, then runs every test of both builds headless, so that code
-# only one compiler accepts fails here; then the fuzz targets on their seeds. A g++
-# Release tree (build-release/, -O3, warnings as errors) is built too but not
-# tested: plain Release builds stay free of warnings that only the optimiser sees.
+# Sets up and builds with g++ (build/, Release at -O3, where some warnings only
+# the optimiser sees show) and clang++ (build-clang/), warnings as errors in
+# both, then runs every test of both builds headless, so that code only one
+# compiler accepts fails here; then the fuzz targets on their seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # Configures DIR (compiler CXX, build type TYPE) with warnings as errors unless it already is.
 configure_strict() {
   local dir=$1 cxx=$2 type=$3
-  if [ ! -f "$dir/build.ninja" ] || ! grep -qx 'ZELVOR_WARNINGS_AS_ERRORS:BOOL=ON' "$dir/CMakeCache.txt"; then
+  if [ ! -f "$dir/build.ninja" ] || ! grep -qx 'ZELVOR_WARNINGS_AS_ERRORS:BOOL=ON' "$dir/CMakeCache.txt" ||
+     ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$dir/CMakeCache.txt"; then
     CXX=$cxx cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZELVOR_WARNINGS_AS_ERRORS=ON
   fi
 }
-configure_strict build g++ RelWithDebInfo
+configure_strict build g++ Release
 cmake --build build --parallel
 configure_strict build-clang clang++ RelWithDebInfo
 cmake --build build-clang --parallel
-configure_strict build-release g++ Release
-echo "== Release (g++, -O3): tylko kompilacja"
-cmake --build build-release --parallel
 export QT_QPA_PLATFORM=offscreen
 status=0
 for build in build build-clang; do
