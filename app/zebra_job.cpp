@@ -257,9 +257,9 @@ std::string printer_address_text(const PrinterAddress& address)
     case PrinterAddress::Kind::network:
         break;
     }
-    const std::string host = address.host.contains(':') ? "[" + address.host.toStdString() + "]"
-                                                        : address.host.toStdString();
-    return host + ":" + std::to_string(address.port);
+    // Built as a QString: g++ 12 at -O3 warns falsely inside "literal" + std::string.
+    const QString host = address.host.contains(':') ? "[" + address.host + "]" : address.host;
+    return (host + ":" + QString::number(address.port)).toStdString();
 }
 
 std::string pallet_ranges(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)

@@ -13,7 +13,11 @@ namespace {
 std::string seconds_text(int milliseconds)
 {
     const int tenths = (milliseconds + 50) / 100;
-    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
+    // Appended rather than "," + text: g++ 12 at -O3 warns falsely inside that operator.
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text.append(",").append(std::to_string(tenths % 10));
+    return text.append(" s");
 }
 
 }  // namespace

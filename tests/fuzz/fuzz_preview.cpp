@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.ruvo = job->ruvo;
         source.logo = fuzz::company_logo();
         static const QString output = fuzz::scratch_dir() + "/preview.png";
-        write_preview_png(source, labels, CANVAS_WIDTH, PreviewPageRange{1, 1}, output);
+        PreviewPages pages(std::move(source), labels, CANVAS_WIDTH);
+        write_preview_png(pages, PreviewPageRange{1, 1}, output);
     } catch (const UserError&) {
     }
     return 0;
