@@ -1,6 +1,7 @@
 #include "app/batch_generation.h"
 
 #include "core/form_values.h"
+#include "render/print/print_job.h"
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 
@@ -24,6 +25,18 @@ LabelBatch label_batch_from_form(AppState& state)
 void generate_labels_from_form(AppState& state)
 {
     state.last_generated_labels = generate_labels(label_input_from_form(state));
+}
+
+void ensure_labels_for_printing(AppState& state, const std::function<void(AppState&)>& generate)
+{
+    if (state.last_generated_labels.empty()) {
+        if (generate)
+            generate(state);
+        else
+            generate_labels_from_form(state);
+    }
+    if (state.last_generated_labels.empty())
+        throw NoLabelsToPrint();
 }
 
 }  // namespace zelvor

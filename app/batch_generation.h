@@ -4,6 +4,8 @@
 #include "core/gs1_core.h"
 #include "storage/app_state.h"
 
+#include <functional>
+
 namespace zelvor {
 
 // The form's batch (in the ruvo context the batch comes from the serial field),
@@ -14,5 +16,10 @@ LabelBatch label_batch_from_form(AppState& state);
 // The form's batch through generate_labels into last_generated_labels. A failing
 // conversion or generation leaves the current labels as they were.
 void generate_labels_from_form(AppState& state);
+
+// Labels on demand, as both print modes take them: `generate` (the window's own
+// action, which reports its failures itself; empty: generate_labels_from_form,
+// which throws) when there are none yet; NoLabelsToPrint when there still are none.
+void ensure_labels_for_printing(AppState& state, const std::function<void(AppState&)>& generate);
 
 }  // namespace zelvor

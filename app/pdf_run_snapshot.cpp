@@ -15,14 +15,7 @@ PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::
                                 const QString& output_path, const LabelDrawingPainter& paint)
 {
     RecipientStoreReading reading(state);  // the generation on demand and the print context share it
-    if (state.last_generated_labels.empty()) {
-        if (generate)
-            generate(state);
-        else
-            generate_labels_from_form(state);
-    }
-    if (state.last_generated_labels.empty())
-        throw NoLabelsToPrint();
+    ensure_labels_for_printing(state, generate);
     PdfRunSnapshot snapshot;
     snapshot.labels = state.last_generated_labels;
     snapshot.render_label =

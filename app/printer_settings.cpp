@@ -301,6 +301,17 @@ ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
     return label;
 }
 
+PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabelSettings& label)
+{
+    settings.dpi = label.dpi;
+    settings.label_width_mm = label.label_width_mm;
+    settings.label_height_mm = label.label_height_mm;
+    settings.copies = label.copies;
+    settings.darkness = label.darkness;
+    settings.speed = label.speed;
+    return settings;
+}
+
 QString printer_settings_path(const DataPaths& paths)
 {
     return QDir(paths.data_dir).filePath(PRINTER_SETTINGS_FILE_NAME);

@@ -70,6 +70,8 @@ void check_printer_settings(const PrinterSettings& settings);
 
 // The resolution, label stock, copies, darkness and speed the formats are made for.
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings);
+// The same settings with the label stock, copies, darkness and speed of `label`.
+PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabelSettings& label);
 
 QString printer_settings_path(const DataPaths& paths);
 

@@ -4,6 +4,7 @@
 #include "app/pdf_system_print.h"
 #include "app/current_print_context.h"
 #include "storage/json_file.h"
+#include "storage/recipients.h"
 
 namespace zelvor {
 
@@ -18,14 +19,8 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
                                     const ZplFormatMakerFactory& make_maker,
                                     const std::function<void(AppState&)>& generate)
 {
-    if (state.last_generated_labels.empty()) {
-        if (generate)
-            generate(state);
-        else
-            generate_labels_from_form(state);
-    }
-    if (state.last_generated_labels.empty())
-        throw NoLabelsToPrint();
+    RecipientStoreReading reading(state);  // the generation on demand and the print context share it
+    ensure_labels_for_printing(state, generate);
     check_printer_settings(settings);
     ZebraRunSnapshot snapshot;
     snapshot.address = parse_printer_address(settings.address);

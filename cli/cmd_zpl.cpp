@@ -17,17 +17,6 @@ namespace zelvor::cli {
 
 namespace {
 
-PrinterSettings with_label_settings(PrinterSettings settings, const ZplLabelSettings& label)
-{
-    settings.dpi = label.dpi;
-    settings.label_width_mm = label.label_width_mm;
-    settings.label_height_mm = label.label_height_mm;
-    settings.copies = label.copies;
-    settings.darkness = label.darkness;
-    settings.speed = label.speed;
-    return settings;
-}
-
 // The job's end as the command line says it: the report on standard output
 // when every pallet went, otherwise on standard error with status 1.
 int report_job(const ZebraJobReport& report)
@@ -56,7 +45,7 @@ int run_zpl_command(CliSession& session, ArgumentReader& args)
     PrinterSettings settings = load_printer_settings(settings_path);
     if (printer)
         settings.address = printer->trimmed().toStdString();
-    settings = with_label_settings(settings, read_zpl_label_options(options, zpl_label_settings(settings)));
+    settings = with_zpl_label_settings(settings, read_zpl_label_options(options, zpl_label_settings(settings)));
     if (!output && settings.address.empty())
         throw UsageError("zpl wymaga --output PLIK.zpl albo --printer ADRES (albo adresu drukarki w " +
                          settings_path.toStdString() + ")");
