@@ -7,9 +7,14 @@ namespace zelvor {
 AppState start_up(const DataPaths& paths)
 {
     AppState state;
+    start_up_into(state, paths);
+    return state;
+}
+
+void start_up_into(AppState& state, const DataPaths& paths)
+{
     state.paths = paths;
     start_up_stores(state);
-    return state;
 }
 
 }  // namespace zelvor

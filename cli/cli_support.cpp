@@ -1,6 +1,7 @@
 #include "cli/cli_support.h"
 
 #include "app/current_recipient.h"
+#include "app/startup.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "storage/atomic_file.h"
@@ -111,6 +112,11 @@ void write_stdout(std::string_view text)
 void write_stderr(std::string_view text)
 {
     write_console(stderr, text);
+}
+
+void start_up_session(CliSession& session, const DataPaths& paths)
+{
+    start_up_into(session.state, paths);
 }
 
 }  // namespace zelvor::cli

@@ -23,12 +23,16 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// One run of the program: the state that the start-up sequence left. The
-// command is one operation: it reads the recipient store once.
+// One run of the program: the state that the start-up sequence left. Start-up
+// and the command are one operation: they read the recipient store once, the
+// command working on what start-up's repairs and merges left.
 struct CliSession {
     AppState state;
     RecipientStoreReading reading{state};
 };
+
+// The start-up sequence on `paths`, inside the session's one store reading.
+void start_up_session(CliSession& session, const DataPaths& paths);
 
 // Reads "--name VALUE" pairs and flags; unknown options are usage errors.
 class ArgumentReader {

@@ -167,7 +167,8 @@ int run_command_line(int argc, char** argv)
         const QString data_dir = data_dir_override.isEmpty() ? get_user_data_dir()
                                                              : QDir(data_dir_override).absolutePath();
         const QString files_dir = program_files_dir(QGuiApplication::applicationDirPath());
-        CliSession session{start_up(make_data_paths(data_dir, files_dir))};
+        CliSession session;
+        start_up_session(session, make_data_paths(data_dir, files_dir));
         return command->run(session, args);
     } catch (const UsageError& error) {
         write_stderr(std::string(error.what()) + "\n\n" + usage_text());

@@ -1,7 +1,6 @@
-// How often one command reads recipients.json: once at start-up, whose repairs
-// and merges work on that reading, and once for the command itself.
+// How often one command reads recipients.json: once, at start-up, whose repairs
+// and merges work on that reading, and the command goes on with it.
 
-#include "app/startup.h"
 #include "cli/commands.h"
 #include "storage/data_dir.h"
 #include "storage/recipients.h"
@@ -30,7 +29,7 @@ void PrintTo(const ReadsCase& c, std::ostream* out)
 
 class StoreReads : public testing::TestWithParam<ReadsCase> {};
 
-TEST_P(StoreReads, StartUpAndTheCommandEachReadTheRecipientStoreOnce)
+TEST_P(StoreReads, StartUpAndTheCommandReadTheRecipientStoreOnce)
 {
     const ReadsCase& c = GetParam();
     test::TempDataDir dir;
@@ -41,11 +40,12 @@ TEST_P(StoreReads, StartUpAndTheCommandEachReadTheRecipientStoreOnce)
         args << QString(arg).replace("{out}", dir.file("out/result"));
 
     const std::uint64_t before = recipient_store_read_count();
-    CliSession session{start_up(make_data_paths(dir.file("data"), dir.file("program")))};
+    CliSession session;
+    start_up_session(session, make_data_paths(dir.file("data"), dir.file("program")));
     EXPECT_EQ(recipient_store_read_count() - before, 1u);
     ArgumentReader reader(args);
     EXPECT_EQ(c.command(session, reader), 0);
-    EXPECT_EQ(recipient_store_read_count() - before, 2u);
+    EXPECT_EQ(recipient_store_read_count() - before, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
