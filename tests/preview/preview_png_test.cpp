@@ -99,7 +99,8 @@ TEST(PreviewPages, ABatchGivesEachPageThePalletOfThatPage)
         for (std::size_t i = 0; i < made.items.size(); ++i)
             EXPECT_TRUE(made.items[i] == expected.items[i]) << expected.items[i].role;
     }
-    const PreviewItem* hri = find_preview_item(batch.make_page(11).items, "hri_3");
+    const PreviewPage last = batch.make_page(11);
+    const PreviewItem* hri = find_preview_item(last.items, "hri_3");
     ASSERT_NE(hri, nullptr);
     EXPECT_EQ(hri->text.toStdString(), "(00)059011112222000127");
 }

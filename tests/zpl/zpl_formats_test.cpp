@@ -18,12 +18,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QThread>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -347,11 +348,18 @@ TEST(ZplFormats, SeveralThreadsMakeTheSameFormatsAsOne)
     std::vector<std::string> serial;
     for (const GeneratedLabel& label : labels)
         serial.push_back(make(label));
-    std::vector<std::future<std::string>> parallel;
-    for (const GeneratedLabel& label : labels)
-        parallel.push_back(std::async(std::launch::async, [&make, label] { return make(label); }));
+    // QThreads, as the program's own workers: on Windows Qt frees a std::thread's
+    // font data on another thread after it has ended.
+    std::vector<std::string> parallel(labels.size());
+    std::vector<std::unique_ptr<QThread>> threads;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(parallel[i].get(), serial[i]) << "pallet " << labels[i].pallet_no;
+        threads.emplace_back(QThread::create([&make, &labels, &parallel, i] { parallel[i] = make(labels[i]); }));
+    for (const std::unique_ptr<QThread>& thread : threads)
+        thread->start();
+    for (const std::unique_ptr<QThread>& thread : threads)
+        thread->wait();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(parallel[i], serial[i]) << "pallet " << labels[i].pallet_no;
 }
 
 }  // namespace
