@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up and builds with g++ (build/, Release at -O3, where some warnings only
-# the optimiser sees show) and clang++ (build-clang/), warnings as errors in
+# the optimiser sees show) and clang++ (build-clang/, Release), warnings as errors in
 # both, then runs every test of both builds headless, so that code only one
 # compiler accepts fails here; then the fuzz targets on their seeds.
 set -euo pipefail
@@ -16,7 +16,7 @@ configure_strict() {
 }
 configure_strict build g++ Release
 cmake --build build --parallel
-configure_strict build-clang clang++ RelWithDebInfo
+configure_strict build-clang clang++ Release
 cmake --build build-clang --parallel
 export QT_QPA_PLATFORM=offscreen
 status=0
@@ -26,7 +26,7 @@ for build in build build-clang; do
 done
 # The fuzz targets (clang's libFuzzer, tests/fuzz): built, and run on their seeds for a few seconds each.
 if [ ! -f build-fuzz/build.ninja ]; then
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVOR_FUZZ=ON -DBUILD_TESTING=OFF
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON -DBUILD_TESTING=OFF
 fi
 cmake --build build-fuzz --parallel --target zelvor_fuzz_targets
 bash tests/fuzz/run.sh 5 || status=1
