@@ -1,20 +1,19 @@
 #include "app/preview_source.h"
 
-#include "catalog/layout_lookup.h"
-#include "storage/recipients.h"
+#include "app/current_print_context.h"
 
 namespace zelvor {
 
 PreviewSource make_preview_source(AppState& state, const QImage& logo)
 {
-    RecipientStoreReading reading(state);
+    // The same selection, layout, ruvo context and form as a print run takes.
+    PrintContext context = make_print_context(state, logo);
     PreviewSource source;
-    if (state.recipient_selection)
-        source.recipient = get_recipient_by_name(state, *state.recipient_selection);
-    source.layout = complete_recipient_layout_in_place(state, source.recipient ? &*source.recipient : nullptr);
-    source.ruvo = capture_ruvo_context(state);
-    source.form = state.form;
-    source.logo = logo;
+    source.layout = std::move(context.layout);
+    source.recipient = std::move(context.recipient);
+    source.form = std::move(context.form);
+    source.ruvo = std::move(context.ruvo);
+    source.logo = std::move(context.logo);
     return source;
 }
 
