@@ -1,33 +1,56 @@
 #!/usr/bin/env bash
 # Sets up and builds with g++ (build/, Release at -O3, where some warnings only
-# the optimiser sees show) and clang++ (build-clang/, Release), warnings as errors in
-# both, then runs every test of both builds headless, so that code only one
-# compiler accepts fails here; then the fuzz targets on their seeds.
+# the optimiser sees show) and clang++ (build-clang/, Release under ASan and
+# UBSan, with the fuzz targets), warnings as errors in both; runs every test of
+# both builds headless, so that code only one compiler accepts fails here, and
+# the fuzz targets on their seeds. A sanitizer report fails the run, also one
+# from a program that a test started and expected to fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Configures DIR (compiler CXX, build type TYPE) with warnings as errors unless it already is.
+# Configures DIR with compiler CXX and the given cmake options, warnings as
+# errors, unless it already is configured so.
 configure_strict() {
-  local dir=$1 cxx=$2 type=$3
-  if [ ! -f "$dir/build.ninja" ] || ! grep -qx 'ZELVOR_WARNINGS_AS_ERRORS:BOOL=ON' "$dir/CMakeCache.txt" ||
-     ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$dir/CMakeCache.txt"; then
-    CXX=$cxx cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZELVOR_WARNINGS_AS_ERRORS=ON
+  local dir=$1 cxx=$2
+  shift 2
+  local options=(-G Ninja -DZELVOR_WARNINGS_AS_ERRORS=ON "$@")
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/configured-with" 2>/dev/null)" != "$cxx ${options[*]}" ]; then
+    # Options of an earlier configuration stay in the cache: start it anew.
+    rm -f "$dir/CMakeCache.txt"
+    CXX=$cxx cmake -S . -B "$dir" "${options[@]}"
+    printf '%s' "$cxx ${options[*]}" >"$dir/configured-with"
   fi
 }
-configure_strict build g++ Release
+configure_strict build g++ -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel
-configure_strict build-clang clang++ Release
+configure_strict build-clang clang++ -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON
 cmake --build build-clang --parallel
+
 export QT_QPA_PLATFORM=offscreen
 status=0
-for build in build build-clang; do
-  echo "== Testy: $build"
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=1
-done
-# The fuzz targets (clang's libFuzzer, tests/fuzz): built, and run on their seeds for a few seconds each.
-if [ ! -f build-fuzz/build.ninja ]; then
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON -DBUILD_TESTING=OFF
+echo "== Testy: build"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 || status=1
+
+echo "== Testy pod ASan i UBSan: build-clang"
+# Every report, of a test program or of a program it started, goes to a file
+# here, so that one in a child that was expected to fail is not lost.
+sanitizer_logs="$PWD/build-clang/sanitizer-reports"
+rm -rf "$sanitizer_logs"
+mkdir -p "$sanitizer_logs"
+ASAN_OPTIONS="log_path=$sanitizer_logs/report:detect_leaks=1" \
+UBSAN_OPTIONS="log_path=$sanitizer_logs/report:print_stacktrace=1:halt_on_error=1" \
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  ctest --test-dir build-clang --output-on-failure --parallel "$(nproc)" --timeout 600 || status=1
+reports=("$sanitizer_logs"/*)
+if [ -e "${reports[0]}" ]; then
+  echo "== Raporty sanitizerów (${#reports[@]}):"
+  for report in "${reports[@]}"; do
+    echo "--- $report"
+    head -n 80 "$report"
+  done
+  status=1
 fi
-cmake --build build-fuzz --parallel --target zelvor_fuzz_targets
+
+# The fuzz targets of the same tree (clang's libFuzzer, tests/fuzz): each on its seeds for a few seconds.
 bash tests/fuzz/run.sh 5 || status=1
 exit $status

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs each fuzz target of build-fuzz/ on its seeds (tests/fuzz/seeds/TARGET)
+# Runs each fuzz target of build-clang/ on its seeds (tests/fuzz/seeds/TARGET)
 # and then fuzzes it for SECONDS (5 unless given); fails when a target finds
-# a crash, a timeout or runaway memory. Findings go to build-fuzz/fuzz-findings/.
-# A run of more than a minute keeps its new inputs in build-fuzz/fuzz-corpus/TARGET
+# a crash, a timeout or runaway memory. Findings go to build-clang/fuzz-findings/.
+# A run of more than a minute keeps its new inputs in build-clang/fuzz-corpus/TARGET
 # for the next long run; a short one starts from the seeds alone, so it stays short.
 # Usage: tests/fuzz/run.sh [SECONDS [TARGET...]]
 set -uo pipefail
@@ -17,13 +17,13 @@ fi
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps a few allocations until exit on purpose.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-findings=build-fuzz/fuzz-findings
+findings=build-clang/fuzz-findings
 mkdir -p "$findings"
 status=0
 for target in "${targets[@]}"; do
-  corpus="build-fuzz/fuzz-corpus/$target"
+  corpus="build-clang/fuzz-corpus/$target"
   if [ "$seconds" -le 60 ]; then
-    corpus="build-fuzz/fuzz-corpus/short-$target"
+    corpus="build-clang/fuzz-corpus/short-$target"
     rm -rf "$corpus"
   fi
   mkdir -p "$corpus"
@@ -34,13 +34,13 @@ for target in "${targets[@]}"; do
   esac
   echo "== Fuzz: $target (${seconds} s)"
   # A label may take seconds under the sanitizers; memory as a batch's run has it.
-  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
+  if ! "build-clang/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
        -max_len=32768 -print_final_stats=0 -artifact_prefix="$findings/$target-" "${options[@]}" \
-       "$corpus" "tests/fuzz/seeds/$target" 2>"build-fuzz/fuzz-$target.log"; then
-    tail -n 40 "build-fuzz/fuzz-$target.log"
+       "$corpus" "tests/fuzz/seeds/$target" 2>"build-clang/fuzz-$target.log"; then
+    tail -n 40 "build-clang/fuzz-$target.log"
     status=1
   else
-    grep -E 'INITED|^Done ' "build-fuzz/fuzz-$target.log" | tail -n 2
+    grep -E 'INITED|^Done ' "build-clang/fuzz-$target.log" | tail -n 2
   fi
 done
 exit $status

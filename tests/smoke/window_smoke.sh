@@ -21,8 +21,9 @@ unset QT_QPA_PLATFORM
 
 ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1)
-[ -n "$window" ] || { echo "no window titled Zelvor_GS1 v1.0.0"; exit 1; }
+# A sanitizer build on a loaded machine can take half a minute to show it.
+window=$(timeout 90 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1) || true
+[ -n "$window" ] || { echo "no window titled Zelvor_GS1 v1.0.0 within 90 s; the program wrote:"; cat "$out/program.log"; exit 1; }
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 echo "$hints" | grep -q 'minimum size: 1380 by 900' || { echo "minimum size is not 1380 x 900: $hints"; exit 1; }
@@ -49,8 +50,8 @@ app_pid=
 printf '[{"name": 1}' >"$out/data/recipients.json"
 ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/broken.log" 2>&1 &
 app_pid=$!
-box=$(timeout 30 xdotool search --sync --name '^Błąd$' | head -1)
-[ -n "$box" ] || { echo "no box titled Błąd for a broken store"; exit 1; }
+box=$(timeout 90 xdotool search --sync --name '^Błąd$' | head -1) || true
+[ -n "$box" ] || { echo "no box titled Błąd for a broken store within 90 s"; exit 1; }
 xdotool search --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null && { echo "the window opened on a broken store"; exit 1; }
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key Return

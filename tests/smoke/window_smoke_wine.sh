@@ -35,8 +35,8 @@ trap cleanup EXIT
 # Started the way Explorer starts it: from its own folder, no console, no path.
 (cd "$folder" && exec wine ./zelvor-gs1.exe) >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 90 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1)
-[ -n "$window" ] || { echo "no window titled Zelvor_GS1 v1.0.0"; exit 1; }
+window=$(timeout 90 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1) || true
+[ -n "$window" ] || { echo "no window titled Zelvor_GS1 v1.0.0 within 90 s; the program wrote:"; cat "$out/program.log"; exit 1; }
 data=
 for _ in $(seq 50); do
   data=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/ZelvorGS1/data' -print -quit 2>/dev/null || true)
@@ -53,8 +53,8 @@ temp_pdf=$(find "$WINEPREFIX/drive_c/users" -ipath '*/temp/gs1_labels_print.pdf'
 [ -z "$temp_pdf" ] || { echo "a PDF was there before Ctrl+P: $temp_pdf"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key ctrl+p
-box=$(timeout 120 xdotool search --sync --onlyvisible --name '^OK$' | head -1)
-[ -n "$box" ] || { echo "no box titled OK after Ctrl+P"; exit 1; }
+box=$(timeout 120 xdotool search --sync --onlyvisible --name '^OK$' | head -1) || true
+[ -n "$box" ] || { echo "no box titled OK within 120 s after Ctrl+P"; exit 1; }
 "$screenshot" "$box" "$out/ok_box.png" || true
 temp_pdf=$(find "$WINEPREFIX/drive_c/users" -ipath '*/temp/gs1_labels_print.pdf' -print -quit)
 [ -n "$temp_pdf" ] || { echo "Ctrl+P wrote no gs1_labels_print.pdf in the temporary folder"; exit 1; }
