@@ -25,6 +25,4 @@ WINEPREFIX="$ZELVOR_WINEPREFIX" wineserver -k 2>/dev/null || true
 rm -rf "$ZELVOR_WINEPREFIX"
 
 echo "== Testy pod Wine: $build"
-# A test program that Wine fails to start under load (no output at all, seen
-# about once a run) gets one more go; a test that fails in itself fails twice.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

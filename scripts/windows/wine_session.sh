@@ -14,6 +14,21 @@ case "$1" in
     # Wine's own services start with the first program and keep its output
     # open for as long as the server lives: let them start here, on /dev/null.
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    # The desktop too: Wine starts it for the first program that needs one,
+    # handing it that program's output, and ends it a few seconds after the
+    # last such program. Started on demand it kept one test's output open for
+    # minutes (ctest waited for it), and programs that came while it was
+    # ending or starting anew under load died before their first test. One
+    # desktop for the whole session, started here on /dev/null, avoids both.
+    wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 300); do
+      for pid in $(pgrep -f '^C:.windows.system32.explorer\.exe /desktop' || true); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then exit 0; fi
+      done
+      sleep 0.1
+    done
+    echo "wine_session.sh: the Wine desktop did not start within 30 s" >&2
+    exit 1
     ;;
   stop)
     wineserver -k 2>/dev/null || true

@@ -158,10 +158,16 @@ CliResult run_program(const char* variable, const QStringList& args, const QStri
     process.setProcessEnvironment(environment);
     process.start(program, args);
     process.closeWriteChannel();
+    // Each way the program can fail to run says so, so that a test never fails
+    // without a word about the program it could not run.
+    if (!process.waitForStarted(60000))
+        throw std::runtime_error(program.toStdString() + " could not be started: " + process.errorString().toStdString());
     if (!process.waitForFinished(600000))
-        throw std::runtime_error(program.toStdString() + " did not finish");
+        throw std::runtime_error(program.toStdString() + " did not finish within 10 minutes");
     CliResult result;
     result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (process.exitStatus() == QProcess::CrashExit)
+        std::fprintf(stderr, "%s crashed (%s)\n", qPrintable(program), qPrintable(process.errorString()));
     const QByteArray out = process.readAllStandardOutput();
     const QByteArray err = process.readAllStandardError();
     result.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
