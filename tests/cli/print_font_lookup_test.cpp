@@ -12,26 +12,34 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zelvor {
 namespace {
 
-// A font that prints visibly unlike the print font, for every name the print
-// font is looked up by.
+// A font that prints visibly unlike the print font (DejaVu Sans where no Arial
+// is installed, Arial on Windows), for every name the print font is looked up by.
 bool plant_other_font(const QString& folder)
 {
-    const QString regular = find_font_file("DejaVuSerif.ttf").isEmpty() ? find_font_file("LiberationSerif-Regular.ttf")
-                                                                          : find_font_file("DejaVuSerif.ttf");
-    const QString bold = find_font_file("DejaVuSerif-Bold.ttf").isEmpty() ? find_font_file("LiberationSerif-Bold.ttf")
-                                                                           : find_font_file("DejaVuSerif-Bold.ttf");
-    if (regular.isEmpty() || bold.isEmpty())
-        return false;
-    for (const QString& name : PRINT_REGULAR_FONT_FILES)
-        if (!QFile::copy(regular, QDir(folder).filePath(name)))
-            return false;
-    for (const QString& name : PRINT_BOLD_FONT_FILES)
-        if (!QFile::copy(bold, QDir(folder).filePath(name)))
-            return false;
-    return true;
+    const std::pair<const char*, const char*> candidates[] = {
+        {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"},
+        {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"},
+        {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},  // all a Wine prefix of the tests has besides
+    };
+    for (const auto& [regular_name, bold_name] : candidates) {
+        const QString regular = find_font_file(regular_name);
+        const QString bold = find_font_file(bold_name);
+        if (regular.isEmpty() || bold.isEmpty())
+            continue;
+        for (const QString& name : PRINT_REGULAR_FONT_FILES)
+            if (!QFile::copy(regular, QDir(folder).filePath(name)))
+                return false;
+        for (const QString& name : PRINT_BOLD_FONT_FILES)
+            if (!QFile::copy(bold, QDir(folder).filePath(name)))
+                return false;
+        return true;
+    }
+    return false;
 }
 
 class PrintFontLookup : public ::testing::Test {
@@ -63,7 +71,7 @@ protected:
 TEST_F(PrintFontLookup, AFontInTheWorkingFolderChangesNothing)
 {
     if (!plant_other_font(planted_dir.path()))
-        GTEST_SKIP() << "no serif font (fonts-dejavu-core, fonts-liberation) to plant";
+        GTEST_SKIP() << "no other font (fonts-dejavu-core, fonts-liberation) to plant";
     const QImage planted = render_in(planted_dir.path(), cli(), "planted.png");
     const QImage plain = render_in(plain_dir.path(), cli(), "plain.png");
     ASSERT_FALSE(plain.isNull());
@@ -78,7 +86,7 @@ TEST_F(PrintFontLookup, AFontBesideTheProgramIsUsed)
     test::TempDataDir with_fonts;
     test::TempDataDir without_fonts;
     if (!plant_other_font(with_fonts.path()))
-        GTEST_SKIP() << "no serif font (fonts-dejavu-core, fonts-liberation) to plant";
+        GTEST_SKIP() << "no other font (fonts-dejavu-core, fonts-liberation) to plant";
     const QString logo = QFileInfo(cli()).dir().filePath("zelvor.png");
     for (const test::TempDataDir* folder : {&with_fonts, &without_fonts}) {
         ASSERT_TRUE(QFile::copy(cli(), folder->file("zelvor-gs1-cli")));
