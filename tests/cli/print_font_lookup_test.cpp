@@ -31,13 +31,16 @@ bool plant_other_font(const QString& folder)
         const QString bold = find_font_file(bold_name);
         if (regular.isEmpty() || bold.isEmpty())
             continue;
-        for (const QString& name : PRINT_REGULAR_FONT_FILES)
-            if (!QFile::copy(regular, QDir(folder).filePath(name)))
-                return false;
-        for (const QString& name : PRINT_BOLD_FONT_FILES)
-            if (!QFile::copy(bold, QDir(folder).filePath(name)))
-                return false;
-        return true;
+        // On Windows "arial.ttf" and "Arial.ttf" are one file.
+        const auto plant = [&folder](const QString& font, const QStringList& names) {
+            for (const QString& name : names) {
+                const QString target = QDir(folder).filePath(name);
+                if (!QFile::exists(target) && !QFile::copy(font, target))
+                    return false;
+            }
+            return true;
+        };
+        return plant(regular, PRINT_REGULAR_FONT_FILES) && plant(bold, PRINT_BOLD_FONT_FILES);
     }
     return false;
 }
