@@ -3,6 +3,7 @@
 #include "catalog/profiles.h"
 #include "core/user_error.h"
 #include "layout/layout_defaults.h"
+#include "platform/system_opener.h"
 #include "storage/file_errors.h"
 #include "storage/json_file.h"
 #include "storage/template_names.h"
@@ -195,9 +196,13 @@ void open_profiles_folder(const AppState& state)
     } catch (const UserError& error) {
         throw UserError(std::string(OPEN_FAILED) + "\n" + error.what());
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        throw UserError(std::string(OPEN_FAILED) + "\n" + "System nie otworzył folderu „" +
-                        display_path(folder).toStdString() + "”.");
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        std::string message =
+            std::string(OPEN_FAILED) + "\n" + "System nie otworzył folderu „" + display_path(folder).toStdString() + "”.";
+        if (const std::string note = missing_system_opener_note(); !note.empty())
+            message += "\n" + note;
+        throw UserError(message);
+    }
 }
 
 }  // namespace zelvor

@@ -36,6 +36,18 @@ int ArgumentReader::take_int(const QString& option)
     return value;
 }
 
+bool ArgumentReader::help_requested() const
+{
+    for (qsizetype i = index_; i < args_.size(); ++i) {
+        const QString& word = args_.at(i);
+        if (word == "--help" || word == "-h")
+            return true;
+        if (word.startsWith("--"))
+            ++i;  // its value
+    }
+    return false;
+}
+
 void apply_field_override(FormValues& form, const QString& assignment)
 {
     const auto eq = assignment.indexOf('=');

@@ -43,6 +43,9 @@ public:
     QString take();
     QString take_value(const QString& option);  // the word after an option
     int take_int(const QString& option);
+    // "--help" or "-h" where an option may stand, from here on: after other
+    // options too, never as the value of one (every option takes one word).
+    bool help_requested() const;
 
 private:
     QStringList args_;

@@ -159,7 +159,7 @@ int run_command_line(int argc, char** argv)
         const CommandEntry* command = find_command(command_name);
         if (command == nullptr)
             throw UsageError("nieznane polecenie: " + command_name.toStdString());
-        if (is_help_option(args.peek())) {
+        if (args.help_requested()) {
             write_stdout(command_usage_text(*command));
             return 0;
         }

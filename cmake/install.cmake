@@ -5,11 +5,15 @@
 include(GNUInstallDirs)
 
 set(ZELVOR_FILES_DESTINATION ${CMAKE_INSTALL_DATADIR}/zelvor-gs1)
-# storage/program_files.h names this folder relative to the programs' own.
-file(RELATIVE_PATH ZELVOR_FILES_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZELVOR_FILES_DESTINATION})
+# storage/program_files.h names this folder relative to the programs' own. The
+# folders may be relative to the prefix or absolute (-DCMAKE_INSTALL_BINDIR=/usr/bin),
+# so the full paths are compared.
+file(RELATIVE_PATH ZELVOR_FILES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/zelvor-gs1)
 if(NOT ZELVOR_FILES_FROM_BIN STREQUAL "../share/zelvor-gs1")
-  message(FATAL_ERROR "The programs find their files in ../share/zelvor-gs1 beside bin/, not in "
-                      "${ZELVOR_FILES_FROM_BIN}: keep CMAKE_INSTALL_BINDIR and CMAKE_INSTALL_DATADIR as bin and share.")
+  message(FATAL_ERROR "The programs find their files in ../share/zelvor-gs1 beside their own folder, but "
+                      "CMAKE_INSTALL_BINDIR (${CMAKE_INSTALL_FULL_BINDIR}) and CMAKE_INSTALL_DATADIR "
+                      "(${CMAKE_INSTALL_FULL_DATADIR}) would put them in ${ZELVOR_FILES_FROM_BIN}: keep the data "
+                      "folder the share beside the programs' folder.")
 endif()
 
 # Folders 0755 whatever the umask of the one who installs.

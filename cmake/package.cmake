@@ -44,6 +44,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELVOR_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opens the profiles folder (and files) from the window through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "GS1 logistic labels for pallets")
 # CPack puts the summary first and indents the rest, an empty line as " .".

@@ -4,7 +4,9 @@
 #include "core/user_error.h"
 #include "layout/layout_fonts.h"
 #include "render/raster_bounds.h"
+#include "storage/program_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -67,12 +69,22 @@ QStringList system_font_directories()
     return unique;
 }
 
+QString program_font_directory()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    return program_files_dir(QCoreApplication::applicationDirPath());
+}
+
 QString find_font_file(const QString& name)
 {
     if (name.isEmpty())
         return {};
-    if (QFileInfo(name).isFile())
-        return QFileInfo(name).absoluteFilePath();
+    if (const QString own = program_font_directory(); !own.isEmpty()) {
+        const QFileInfo beside(QDir(own).filePath(name));
+        if (beside.isFile())
+            return beside.absoluteFilePath();
+    }
     for (const QString& folder : system_font_directories()) {
         if (!QFileInfo(folder).isDir())
             continue;

@@ -41,11 +41,16 @@ QString builtin_font_family();
 // The first loadable file of `files`, else the built-in font, at a pixel size.
 PrintFont print_font_from_files(const QStringList& files, int pixel_size, bool bold);
 
-// The file a bare font name stands for: the name itself (relative to the
-// working directory), then the system's font folders searched recursively;
-// empty when none has it.
+// The file a bare font name stands for: the name in the folder of the
+// program's own files (program_files_dir: beside the program, or its installed
+// share/zelvor-gs1), then in the system's font folders searched recursively;
+// empty when none has it. Never the working folder: the same command prints the
+// same label wherever it is started, and reads no font file left lying there.
 QString find_font_file(const QString& name);
-// The font folders searched after the name itself, in order.
+// The folder of the program's own files, where a font beside the logo is found
+// first; empty before the application object exists.
+QString program_font_directory();
+// The system's font folders, searched after the program's own, in order.
 QStringList system_font_directories();
 
 // The family the first loadable file of `files` gave, or empty when none loaded

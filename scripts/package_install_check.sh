@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package of scripts/package.sh into a fresh Debian 12 root
 # (debootstrap, then apt-get install ./DEB in a chroot) and runs what it
-# installed there: both programs' --version, a label render with the installed
-# logo, and the menu entry's command on Xvfb until its window shows. Needs root
+# installed there: both programs' --version, the window's --help, two users'
+# PDFs in turn, a label render with the installed logo, and the menu entry's
+# command on Xvfb until its window shows. Needs root
 # and Debian's mirror; takes minutes, so it is no part of the test run.
 # Usage: package_install_check.sh [DEB]
 set -euo pipefail
@@ -48,6 +49,15 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./tmp/$(basen
 echo "== Zainstalowane programy"
 in_root zelvor-gs1-cli --version
 in_root env -u DISPLAY QT_QPA_PLATFORM=xcb zelvor-gs1 --version
+in_root env -u DISPLAY QT_QPA_PLATFORM=xcb zelvor-gs1 --help >/dev/null
+# Two users print in turn without --output, root first: each gets a folder of its own under /tmp.
+for uid in 0 65534 0; do
+  in_root setpriv --reuid=$uid --regid=$uid --clear-groups env HOME=/tmp ZELVOR_GS1_DATA_DIR=/tmp/data-$uid \
+    zelvor-gs1-cli pdf --recipient "Molkerei Kelvardin eG" --field pallets=1 >/dev/null
+  [ "$(stat -c '%u %a' "$root/tmp/zelvor-gs1-$uid")" = "$uid 700" ] || { echo "no folder of user $uid's own"; exit 1; }
+  [ -s "$root/tmp/zelvor-gs1-$uid/gs1_labels_print.pdf" ] || { echo "user $uid wrote no PDF"; exit 1; }
+done
+echo "two users printed in turn"
 in_root zelvor-gs1-cli render --recipient "Molkerei Kelvardin eG" --output /tmp/label.png
 [ "$(head -c 8 "$root/tmp/label.png" | od -A n -t x1 | tr -d ' \n')" = 89504e470d0a1a0a ] || { echo "render wrote no PNG"; exit 1; }
 # The same label from the package's own build on this machine: equal when the installed logo was found.

@@ -39,17 +39,43 @@ int run_window(int argc, char** argv)
     return application.exec();
 }
 
+constexpr const char* WINDOW_USAGE =
+    "Użycie: zelvor-gs1\n"
+    "        zelvor-gs1 --help | --version\n"
+    "\n"
+    "Otwiera okno drukowania etykiet logistycznych GS1 dla palet: dane partii, podgląd,\n"
+    "PDF i drukarka Zebra. To samo bez okna robi zelvor-gs1-cli (zelvor-gs1-cli --help).\n"
+    "\n"
+    "Katalog danych: zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n";
+
+bool help_requested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word(argv[i]);
+        if (word == "--help" || word == "-h")
+            return true;
+    }
+    return false;
+}
+
+// Help and the version go to the console the program was started from.
+int answer_on_console(const std::string& text)
+{
+    zelvor::attach_parent_console();
+    zelvor::prepare_console_output();
+    zelvor::write_console(stdout, text);
+    return zelvor::end_process(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     // Answered before any window or display is needed.
-    if (argc >= 2 && std::string_view(argv[1]) == "--version") {
-        zelvor::attach_parent_console();
-        zelvor::prepare_console_output();
-        zelvor::write_console(stdout, std::string("zelvor-gs1 ") + zelvor::APP_VERSION + "\n");
-        return zelvor::end_process(0);
-    }
+    if (help_requested(argc, argv))
+        return answer_on_console(WINDOW_USAGE);
+    if (argc >= 2 && std::string_view(argv[1]) == "--version")
+        return answer_on_console(std::string("zelvor-gs1 ") + zelvor::APP_VERSION + "\n");
     // The window writes PDFs all day: page rasters stay in the heap between pages and runs.
     zelvor::keep_page_rasters_in_heap();
     // The window and the application are gone before the process ends.

@@ -1,6 +1,7 @@
 #include "ui/print_action.h"
 
 #include "app/pdf_system_print.h"
+#include "platform/system_opener.h"
 #include "storage/recipients.h"
 #include "ui/generation.h"
 
@@ -106,7 +107,10 @@ void PrintAction::run_finished(const QString& path)
     close_dialog();
     if (settings_.open_in_viewer) {
         if (!context_.services.open_with_system_viewer(path)) {
-            context_.show_error("Nie udało się otworzyć pliku PDF „" + path + "” przeglądarką systemową.");
+            QString message = "Nie udało się otworzyć pliku PDF „" + path + "” przeglądarką systemową.";
+            if (const std::string note = missing_system_opener_note(); !note.empty())
+                message += "\n" + QString::fromStdString(note);
+            context_.show_error(message);
             return;
         }
         context_.services.show_information(context_.window, "OK", pdf_written_and_opened_message(path));

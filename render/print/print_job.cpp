@@ -1,5 +1,6 @@
 #include "render/print/print_job.h"
 
+#include "platform/user_temp_dir.h"
 #include "render/print/pdf_output_file.h"
 #include "render/print/pdf_writer.h"
 
@@ -163,7 +164,7 @@ std::string page_failure_message(int page, int total, const std::string& reason)
 
 QString default_print_pdf_path()
 {
-    return QDir(QDir::tempPath()).filePath(PRINT_PDF_FILE_NAME);
+    return QDir(user_temp_dir()).filePath(PRINT_PDF_FILE_NAME);
 }
 
 int print_job_worker_count(int requested, int page_count)

@@ -18,7 +18,9 @@ namespace zelvor {
 
 inline constexpr const char* PRINT_PDF_FILE_NAME = "gs1_labels_print.pdf";
 
-// The system temporary directory's "gs1_labels_print.pdf".
+// "gs1_labels_print.pdf" in the user's own temporary folder (user_temp_dir:
+// the system's temporary folder where it is the user's alone, a folder of the
+// user's own in it where it is shared). UserError when that folder can't be used.
 QString default_print_pdf_path();
 
 // No labels to print, even after generating on demand: the window shows this

@@ -13,7 +13,7 @@ namespace zelvor {
 namespace {
 
 const char* const COMMANDS[] = {"labels", "barcode", "recipients", "layout", "import",
-                                "render", "pdf",     "preview",    "check"};
+                                "render", "pdf",     "preview",    "check",  "zpl"};
 
 class ProgramConventions : public ::testing::Test {
 protected:
@@ -77,6 +77,49 @@ TEST_F(ProgramConventions, EachCommandsHelpNamesItsOwnOptions)
                 << help.out;
             // One command's usage, not the list of all of them.
             EXPECT_EQ(help.out.find("Polecenia:"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(data()));
+}
+
+TEST_F(ProgramConventions, HelpAfterOtherOptionsShowsTheCommandsHelp)
+{
+    const std::vector<std::pair<QStringList, std::string>> cases = {
+        {{"pdf", "--recipient", "ruvo", "--help"}, "pdf --recipient NAZWA"},
+        {{"render", "--field", "pallets=2", "--output", "x.png", "-h"}, "render --recipient NAZWA"},
+        {{"zpl", "--recipient", "ruvo", "--dpi", "300", "--help", "--nonsense"}, "zpl --recipient NAZWA"},
+        {{"import", "profile.json", "--help"}, "import PLIK\n"},
+    };
+    for (const auto& [args, synopsis] : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const test::CliResult help = run(args);
+        EXPECT_EQ(help.exit_code, 0) << help.err;
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out, run({args.first(), "--help"}).out);
+        EXPECT_TRUE(starts_with(help.out, std::string("Użycie: zelvor-gs1-cli [--data-dir KATALOG] ") + synopsis))
+            << help.out;
+    }
+    // The value of an option is never taken for help.
+    const test::CliResult value = run({"labels", "--recipient", "--help"});
+    EXPECT_EQ(value.exit_code, 1) << value.err;
+    EXPECT_EQ(value.out, "");
+    EXPECT_EQ(value.err, "Nie ma odbiorcy o nazwie \"--help\" w recipients.json.\n");
+}
+
+TEST_F(ProgramConventions, TheWindowProgramsHelpOpensNoWindow)
+{
+    const std::vector<std::pair<const char*, QStringList>> cases = {
+        {"no display", {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="}},
+        {"a display it could open a window on", {"QT_QPA_PLATFORM=offscreen"}},
+    };
+    for (const auto& [name, environment] : cases) {
+        for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"-style", "fusion", "--help"}}) {
+            SCOPED_TRACE(std::string(name) + ": " + args.join(' ').toStdString());
+            const test::CliResult help =
+                test::run_program("ZELVOR_WINDOW", args, environment + QStringList{"ZELVOR_GS1_DATA_DIR=" + data()});
+            EXPECT_EQ(help.exit_code, 0) << help.err;
+            EXPECT_TRUE(starts_with(help.out, "Użycie: zelvor-gs1\n        zelvor-gs1 --help | --version\n")) << help.out;
+            EXPECT_NE(help.out.find("zelvor-gs1-cli --help"), std::string::npos);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(data()));

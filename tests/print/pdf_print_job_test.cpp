@@ -1,5 +1,6 @@
 #include "print/pdf_test_reader.h"
 #include "print/print_test_labels.h"
+#include "platform/user_temp_dir.h"
 #include "render/print/print_job.h"
 #include "support/test_support.h"
 
@@ -416,9 +417,10 @@ TEST(PrintJobWorkers, OnePerCoreAtLeastOneAtMostOnePerPage)
     EXPECT_EQ(print_job_worker_count(0, 1000), std::max(1, QThread::idealThreadCount()));
 }
 
-TEST(PrintJobPaths, DefaultFileIsInTheTemporaryDirectory)
+TEST(PrintJobPaths, DefaultFileIsInTheUsersOwnTemporaryFolder)
 {
-    EXPECT_EQ(default_print_pdf_path(), QDir::tempPath() + "/gs1_labels_print.pdf");
+    EXPECT_EQ(default_print_pdf_path(), user_temp_dir() + "/gs1_labels_print.pdf");
+    EXPECT_TRUE(default_print_pdf_path().startsWith(QDir::tempPath() + "/"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "core/user_error.h"
 #include "render/print_fonts.h"
 #include "render/render_test_support.h"
+#include "storage/program_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +104,7 @@ TEST(PrintFont, NoLoadableFileLeavesTheDefaultFont)
     EXPECT_TRUE(loaded_font_family({"no-such-font-file.ttf", "neither-this.ttf"}).isEmpty());
 }
 
-TEST(FontFileLookup, TheNameItselfComesFirstThenTheSystemFolders)
+TEST(FontFileLookup, TheProgramsOwnFolderThenTheSystemFoldersNeverTheWorkingFolder)
 {
     const QString system_file = find_font_file("DejaVuSans.ttf");
     if (system_file.isEmpty())
@@ -112,16 +114,20 @@ TEST(FontFileLookup, TheNameItselfComesFirstThenTheSystemFolders)
     for (const QString& folder : system_font_directories())
         in_a_font_folder = in_a_font_folder || system_file.startsWith(folder + "/");
     EXPECT_TRUE(in_a_font_folder) << system_file.toStdString();
+    EXPECT_EQ(program_font_directory(), program_files_dir(QCoreApplication::applicationDirPath()));
 
-    // A file of that name in the working directory wins over the system's.
+    // A file of that name in the working folder is not looked at.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(system_file, dir.filePath("DejaVuSans.ttf")));
+    ASSERT_TRUE(QFile::copy(system_file, dir.filePath("planted-only-here.ttf")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    const QString local = find_font_file("DejaVuSans.ttf");
+    const QString found = find_font_file("DejaVuSans.ttf");
+    const QString planted = find_font_file("planted-only-here.ttf");
     QDir::setCurrent(previous);
-    EXPECT_EQ(QFileInfo(local).canonicalFilePath(), QFileInfo(dir.filePath("DejaVuSans.ttf")).canonicalFilePath());
+    EXPECT_EQ(found, system_file);
+    EXPECT_TRUE(planted.isEmpty()) << planted.toStdString();
 
     EXPECT_TRUE(find_font_file("surely-not-a-font-0123.ttf").isEmpty());
     EXPECT_TRUE(find_font_file("").isEmpty());

@@ -149,6 +149,11 @@ CliResult run_program(const char* variable, const QStringList& args, const QStri
     const QString program = qEnvironmentVariable(variable);
     if (program.isEmpty())
         throw std::runtime_error(std::string(variable) + " is not set");
+    return run_executable(program, args, extra_environment);
+}
+
+CliResult run_executable(const QString& program, const QStringList& args, const QStringList& extra_environment)
+{
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : extra_environment) {

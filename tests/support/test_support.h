@@ -58,6 +58,8 @@ CliResult run_cli(const QStringList& args, const QStringList& extra_environment 
 // Runs a program of the build (such as the window program, found through
 // ZELVOR_WINDOW) as run_cli runs the command line; `variable` names its path.
 CliResult run_program(const char* variable, const QStringList& args, const QStringList& extra_environment = {});
+// Runs `program` (a path, or a name found on PATH) as run_cli runs the command line.
+CliResult run_executable(const QString& program, const QStringList& args, const QStringList& extra_environment = {});
 
 struct ToolRun {
     int exit_code = -1;

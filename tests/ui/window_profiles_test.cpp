@@ -102,6 +102,27 @@ TEST_F(WindowTest, TheFolderButtonCreatesAndOpensTheProfilesFolder)
     EXPECT_TRUE(services_.boxes.empty());
 }
 
+#ifndef Q_OS_WIN
+// Without xdg-open (a minimal system without xdg-utils) nothing opens the
+// folder, and the box says which program is missing.
+TEST_F(WindowTest, WhenNothingOpensTheFolderTheBoxNamesTheMissingOpener)
+{
+    open();
+    const TempDataDir empty_path;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty_path.path().toLocal8Bit());
+    click("open_profiles_folder_button");
+    qputenv("PATH", path);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].kind, "error");
+    EXPECT_EQ(services_.boxes[0].text,
+              QString::fromUtf8("Nie udało się otworzyć folderu profili.\nSystem nie otworzył folderu „%1”.\n"
+                                "Brak programu xdg-open (pakiet xdg-utils), którym system otwiera pliki i foldery: "
+                                "zainstaluj go.")
+                  .arg(QDir::toNativeSeparators(data_.file("profiles"))));
+}
+#endif
+
 }  // namespace
 }  // namespace zelvor::test
 
