@@ -96,7 +96,9 @@ TEST(ProductionDate, NamesTheMissingDay)
         {"01.13.2026", "01.13.2026: miesiąc 13 nie istnieje."},
         {"01.00.2026", "01.00.2026: miesiąc 0 nie istnieje."},
     };
-    for (const auto& [text, message] : cases) {
+    for (const auto& c : cases) {
+        const auto& text = c.first;  // a structured binding can't be captured by clang 14
+        const auto& message = c.second;
         SCOPED_TRACE(text);
         EXPECT_EQ(user_error_message([&] { parse_production_date_to_gs1_yy_mm_dd(text); }), message);
     }
@@ -171,7 +173,9 @@ TEST(Weight310n, RefusesWhatNoAiHoldsAndNeverRounds)
         {"-1", "waga nie może być ujemna, jest -1 kg"},
         {"-0.0004", "waga nie może być ujemna, jest -0,0004 kg"},
     };
-    for (const auto& [text, rule] : cases) {
+    for (const auto& c : cases) {
+        const auto& text = c.first;
+        const auto& rule = c.second;
         SCOPED_TRACE(text);
         EXPECT_EQ(user_error_message([&] { weight_kg_to_gs1_310n(decimal(text)); }),
                   std::string("Pole „Nettowicht” (AI 310n): ") + rule + ".");
@@ -198,7 +202,9 @@ TEST(Quantity37, PadsToEightWithinItsRange)
         {100000000, "najwyżej 8 cyfr (99999999), jest 100000000"},
         {INT64_MAX_VALUE, "najwyżej 8 cyfr (99999999), jest 9223372036854775807"},
     };
-    for (const auto& [quantity, rule] : cases) {
+    for (const auto& c : cases) {
+        const auto& quantity = c.first;
+        const auto& rule = c.second;
         SCOPED_TRACE(quantity);
         EXPECT_EQ(user_error_message([&] { quantity_to_gs1_37(quantity); }), "Pole „Stück” (AI 37): " + rule + ".");
     }
@@ -296,7 +302,9 @@ TEST(Code2, JoinsGtinBatchAndWeight)
 TEST(Code2, ChecksTheGtinThenTheBatchThenTheWeight)
 {
     const std::pair<const char*, int> lengths[] = {{"590111122220412", 15}, {"", 0}, {"EAN", 0}, {"5901111", 7}};
-    for (const auto& [gtin, digits] : lengths) {
+    for (const auto& c : lengths) {
+        const auto& gtin = c.first;
+        const auto& digits = c.second;
         SCOPED_TRACE(gtin);
         EXPECT_EQ(user_error_message([&] { build_code_2(gtin, "", decimal("-1")); }),
                   "Pole „EAN” (AI 02): GTIN ma 8, 12, 13 albo 14 cyfr, a tu jest ich " + std::to_string(digits) + ".");
