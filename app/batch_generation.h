@@ -9,12 +9,14 @@
 namespace zelvor {
 
 // The form's batch (in the ruvo context the batch comes from the serial field),
-// checked whole, its labels made only when asked for; the first conversion or
-// batch error is raised.
+// checked whole, the symbols of the recipient's layout with it (GS1's AI rules
+// and associations), its labels made only when asked for; the first conversion,
+// batch or GS1 rule error is raised.
 LabelBatch label_batch_from_form(AppState& state);
 
-// The form's batch through generate_labels into last_generated_labels. A failing
-// conversion or generation leaves the current labels as they were.
+// The form's batch through generate_labels into last_generated_labels, checked
+// as label_batch_from_form checks it. A failing conversion, generation or
+// check leaves the current labels as they were.
 void generate_labels_from_form(AppState& state);
 
 // Labels on demand, as both print modes take them: `generate` (the window's own

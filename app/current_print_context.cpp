@@ -1,5 +1,7 @@
 #include "app/current_print_context.h"
 
+#include "app/gs1_form_reading.h"
+
 #include "catalog/layout_lookup.h"
 #include "storage/recipients.h"
 
@@ -15,6 +17,7 @@ PrintContext make_print_context(AppState& state, const QImage& logo)
     context.layout = complete_recipient_layout_in_place(state, context.recipient ? &*context.recipient : nullptr);
     context.ruvo = capture_ruvo_context(state);
     context.form = state.form;
+    context.gs1 = gs1_form_reading(state);
     context.logo = logo;
     return context;
 }

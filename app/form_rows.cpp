@@ -131,13 +131,9 @@ std::map<std::string, std::string> fixed_row_labels()
 
 std::map<std::string, std::string> row_labels_before_layout()
 {
-    std::map<std::string, std::string> labels = fixed_row_labels();
-    labels.insert({{"ean", "EAN"},
-                   {"batch", "Auftrags-Nr"},
-                   {"weight", "Nettowicht"},
-                   {"order", "Bestellnummer"},
-                   {"qty", "Stück"},
-                   {"date", "Herstellungsdatum"}});
+    std::map<std::string, std::string> labels;
+    for (const auto& [key, label] : default_form_row_labels())
+        labels[key] = label;
     return labels;
 }
 

@@ -13,6 +13,7 @@ PreviewSource make_preview_source(AppState& state, const QImage& logo)
     source.recipient = std::move(context.recipient);
     source.form = std::move(context.form);
     source.ruvo = std::move(context.ruvo);
+    source.gs1 = std::move(context.gs1);
     source.logo = std::move(context.logo);
     return source;
 }

@@ -50,8 +50,9 @@ const CommandEntry COMMANDS[] = {
      "Podgląd partii jako PNG, tak jak go rysuje okno, o szerokości płótna PIKSELE (980); --pages (od 1) "
      "zapisuje tylko pas tych stron."},
     {"check", zelvor::cli::run_check_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]",
-     "Sprawdza rozmiary symboli GS1 w układzie odbiorcy dla tej partii; ostrzeżenia nie są błędem. Z --dpi: "
-     "na etykiecie drukarki termicznej o tej rozdzielczości."},
+     "Sprawdza dane partii z regułami GS1 (AI, powiązania na etykiecie), potem rozmiary symboli GS1 w układzie "
+     "odbiorcy; dane łamiące reguły kończą się statusem 1, ostrzeżenia nie są błędem. Z --dpi: rozmiary na "
+     "etykiecie drukarki termicznej o tej rozdzielczości."},
     {"zpl", zelvor::cli::run_zpl_command,
      "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES] [--dpi N] [--label-mm SZERxWYS]\n"
      "[--copies N] [--output PLIK.zpl]",

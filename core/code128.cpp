@@ -64,8 +64,9 @@ bool is_non_printing(char32_t c)
     return false;
 }
 
-// The character as it reads in a message: itself when it prints, else an escape.
-std::string quoted_character(char32_t c)
+}  // namespace
+
+std::string character_for_message(char32_t c)
 {
     std::string text;
     if (c == '\t')
@@ -82,15 +83,13 @@ std::string quoted_character(char32_t c)
         text = "\\u" + hex(c, 4);
     else
         text = "\\U" + hex(c, 8);
-    return "'" + text + "'";
+    return text;
 }
-
-}  // namespace
 
 int code128_b_value(char32_t character)
 {
     if (character < 32 || character > 126)
-        throw UserError("Znak spoza Code128-B: " + quoted_character(character));
+        throw UserError("Znak spoza Code128-B: '" + character_for_message(character) + "'");
     return static_cast<int>(character) - 32;
 }
 

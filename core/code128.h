@@ -24,6 +24,10 @@ enum class Code128CodeSet { b, automatic };
 // "Znak spoza Code128-B: '…'" for anything outside 32 to 126.
 int code128_b_value(char32_t character);
 
+// The character as a message shows it: itself when it prints, otherwise an
+// escape: \t, \n, \r, or \x, \u, \U with its code point in hexadecimal.
+std::string character_for_message(char32_t c);
+
 // Module string: '1' for a bar module, '0' for a space module.
 std::string codes_to_modules(const std::vector<int>& values);
 

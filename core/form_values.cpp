@@ -35,12 +35,20 @@ std::string form_value(const FormValues& form, std::string_view key)
     return it == form.end() ? std::string() : it->second;
 }
 
-LabelInput build_label_input_from_form(const FormValues& form, bool ruvo_template_context)
+std::string_view batch_field_key(bool ruvo_template_context)
+{
+    return ruvo_template_context ? "serial" : "batch";
+}
+
+LabelInput build_label_input_from_form(const FormValues& form, bool ruvo_template_context,
+                                       const Gs1FormReading& reading)
 {
     LabelInput input;
     input.ean = form_value(form, "ean");
     input.order_number_400 = form_value(form, "order");
-    input.batch_10 = form_value(form, ruvo_template_context ? "serial" : "batch");
+    input.batch_10_field = std::string(batch_field_key(ruvo_template_context));
+    input.batch_10 = form_value(form, input.batch_10_field);
+    input.reading = reading;
     input.production_date = form_value(form, "date");
     // Converted in this order; the first failure is the one reported.
     input.weight_kg = read_weight_field(form_value(form, "weight"));

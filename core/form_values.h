@@ -21,7 +21,13 @@ bool is_form_field_key(std::string_view key);
 // The text of a field, empty when the map lacks it.
 std::string form_value(const FormValues& form, std::string_view key);
 
-// In the ruvo template context the batch comes from the serial field.
-LabelInput build_label_input_from_form(const FormValues& form, bool ruvo_template_context);
+// The form row the batch of AI (10) comes from: in the ruvo template context
+// the serial field, otherwise the batch field.
+std::string_view batch_field_key(bool ruvo_template_context);
+
+// In the ruvo template context the batch comes from the serial field; `reading`
+// names the rows in messages and sets the year of GS1's century window.
+LabelInput build_label_input_from_form(const FormValues& form, bool ruvo_template_context,
+                                       const Gs1FormReading& reading = {});
 
 }  // namespace zelvor

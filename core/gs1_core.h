@@ -3,6 +3,7 @@
 
 #include "core/decimal.h"
 #include "core/gs1_element_string.h"
+#include "core/gs1_field_values.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,10 @@ struct LabelInput {
     std::string sscc_prefix;
     std::int64_t sscc_serial_start = 0;
     std::int64_t pallets_count = 0;
+    // Which form row the batch came from ("serial" in the ruvo template context),
+    // how the form names its rows and the year of GS1's century window.
+    std::string batch_10_field = "batch";
+    Gs1FormReading reading;
 };
 
 struct GeneratedLabel {
@@ -31,25 +36,19 @@ struct GeneratedLabel {
     std::string sscc_raw;
 };
 
-std::string digits_only(std::string_view text);
-std::string parse_production_date_to_gs1_yy_mm_dd(std::string_view date_text);
-// AI (3103) value; rejects weights outside 0 to 999.999 kg (after rounding).
-std::string weight_kg_to_gs1_3103(const Decimal& weight_kg);
-// AI (37) value, zero-padded to eight; rejects quantities outside 0 to 99999999.
-std::string quantity_to_gs1_37(std::int64_t quantity);
-std::string calc_gs1_mod10_check_digit(std::string_view digits);
 std::string build_sscc_18(std::string_view prefix, std::int64_t serial);
-// GTIN as the bars carry it: thirteen digits get a leading zero; other counts
-// are left as they are, unchecked.
-std::string gtin_for_symbol(std::string_view gtin);
-// The element strings of a label's own symbols: Kod 1 (400)(37)(11), Kod 2
-// (02)(10)(3103) with its GTIN unchecked, and the SSCC (00).
-GS1ElementString code_1_element_string(std::string_view order, std::int64_t quantity, std::string_view date_text);
-GS1ElementString code_2_element_string(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
+// The element strings of a label's own symbols, every value checked against
+// the GS1 AI rules: Kod 1 (400)(37)(11), Kod 2 (02)(10)(310n) and the SSCC (00).
+GS1ElementString code_1_element_string(std::string_view order, std::int64_t quantity, std::string_view date_text,
+                                       const Gs1FormReading& reading = {});
+GS1ElementString code_2_element_string(std::string_view gtin, std::string_view batch, const Decimal& weight_kg,
+                                       const Gs1FormReading& reading = {}, std::string_view batch_field = "batch");
 GS1ElementString sscc_element_string(std::string_view sscc);
-// HRI texts of Kod 1 and Kod 2; Kod 2 requires a GTIN of 13 or 14 digits.
-std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text);
-std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg);
+// HRI texts of Kod 1 and Kod 2.
+std::string build_code_1(std::string_view order, std::int64_t quantity, std::string_view date_text,
+                         const Gs1FormReading& reading = {});
+std::string build_code_2(std::string_view gtin, std::string_view batch, const Decimal& weight_kg,
+                         const Gs1FormReading& reading = {}, std::string_view batch_field = "batch");
 // A batch is a production run, not a year's output: 10,000 pallets make a PDF of
 // about 350 MB and use a hundredth of the smallest SSCC serial range, 6 digits.
 inline constexpr std::int64_t MAX_PALLETS_PER_BATCH = 10000;
@@ -62,7 +61,7 @@ class LabelBatch {
 public:
     explicit LabelBatch(const LabelInput& input);
 
-    // The number of labels; 0 for a pallet count of zero or less.
+    // The number of labels, at least 1.
     std::int64_t size() const { return count_; }
     // The label of pallet `index`, counted from 0 (pallet number index + 1, SSCC
     // serial start + index); std::out_of_range outside 0 to size() - 1.
@@ -76,7 +75,11 @@ private:
     std::int64_t count_ = 0;
 };
 
-// One label per pallet; more than MAX_PALLETS_PER_BATCH pallets are refused.
+// One label per pallet; fewer than 1 or more than MAX_PALLETS_PER_BATCH pallets are refused.
 std::vector<GeneratedLabel> generate_labels(const LabelInput& input);
+
+// Every message generate_labels could give for this input, one per field (the
+// first of each field's faults), in the order generate_labels checks them.
+std::vector<std::string> label_input_faults(const LabelInput& input);
 
 }  // namespace zelvor

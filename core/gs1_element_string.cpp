@@ -19,13 +19,7 @@ bool has_predefined_length(std::string_view ai)
 
 GS1ElementString& GS1ElementString::add(std::string ai, std::string data)
 {
-    std::string shown = data;
-    return add(std::move(ai), std::move(data), std::move(shown));
-}
-
-GS1ElementString& GS1ElementString::add(std::string ai, std::string data, std::string shown)
-{
-    elements_.push_back(GS1Element{std::move(ai), std::move(data), std::move(shown)});
+    elements_.push_back(GS1Element{std::move(ai), std::move(data)});
     return *this;
 }
 
@@ -33,7 +27,7 @@ std::string GS1ElementString::hri() const
 {
     std::string text;
     for (const GS1Element& element : elements_)
-        text += "(" + element.ai + ")" + element.shown;
+        text += "(" + element.ai + ")" + element.data;
     return text;
 }
 

@@ -13,19 +13,16 @@ inline constexpr std::string_view FNC1_MARKER = "\xC3\xB1";  // ñ
 
 struct GS1Element {
     std::string ai;
-    std::string data;   // as the bars carry it
-    std::string shown;  // as the HRI shows it; the same text unless a label's rule differs
+    std::string data;  // as the bars carry it and the HRI shows it
 };
 
 class GS1ElementString {
 public:
     GS1ElementString& add(std::string ai, std::string data);
-    // An element whose HRI shows its data otherwise than the bars carry it.
-    GS1ElementString& add(std::string ai, std::string data, std::string shown);
 
     const std::vector<GS1Element>& elements() const { return elements_; }
 
-    // "(ai)shown" for every element, in order.
+    // "(ai)data" for every element, in order: the HRI says what the bars say.
     std::string hri() const;
     // "ai data" for every element; FNC1 after each element of variable length
     // except the last one. `fnc1_after_variable` false keeps the older form that

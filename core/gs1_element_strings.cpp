@@ -1,42 +1,31 @@
 #include "core/gs1_element_strings.h"
 
 #include "core/gs1_core.h"
-#include "core/text.h"
 
 namespace zelvor {
 
-namespace {
-
-std::size_t code_point_count(std::string_view text)
+GS1ElementString ruvo_top_element_string(std::string_view gtin, std::int64_t quantity,
+                                         const Gs1FormReading& reading)
 {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count)
-        next_code_point(text, pos);
-    return count;
-}
-
-}  // namespace
-
-GS1ElementString ruvo_top_element_string(std::string_view gtin, std::int64_t quantity)
-{
-    // Appended rather than "0" + text: g++ 12 at -O3 warns falsely inside that operator.
-    std::string shown_gtin = code_point_count(gtin) == 14 ? std::string(gtin) : std::string("0").append(trim(gtin));
+    std::string gtin_14 = gtin_to_gs1_02(gtin, reading);
     GS1ElementString elements;
-    elements.add("02", gtin_for_symbol(gtin), std::move(shown_gtin)).add("37", quantity_to_gs1_37(quantity));
+    elements.add("02", std::move(gtin_14)).add("37", quantity_to_gs1_37(quantity, reading));
     return elements;
 }
 
-GS1ElementString order_only_element_string(std::string_view order)
+GS1ElementString order_only_element_string(std::string_view order, const Gs1FormReading& reading)
 {
     GS1ElementString elements;
-    elements.add("400", trim(order));
+    elements.add("400", text_to_gs1("400", order, "order", reading));
     return elements;
 }
 
-GS1ElementString sscc_batch_element_string(std::string_view sscc, std::string_view batch)
+GS1ElementString sscc_batch_element_string(std::string_view sscc, std::string_view batch,
+                                           const Gs1FormReading& reading, std::string_view batch_field)
 {
+    std::string sscc_18 = sscc_to_gs1_00(sscc);
     GS1ElementString elements;
-    elements.add("00", std::string(sscc)).add("10", trim(batch));
+    elements.add("00", std::move(sscc_18)).add("10", text_to_gs1("10", batch, batch_field, reading));
     return elements;
 }
 

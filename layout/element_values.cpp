@@ -1,5 +1,6 @@
 #include "layout/element_values.h"
 
+#include "core/gs1_field_values.h"
 #include "core/text.h"
 #include "core/user_error.h"
 #include "layout/layout_numbers.h"
@@ -43,10 +44,17 @@ bool all_ascii_digits(std::string_view text)
 DynamicValues _build_elements_dynamic_values(const GeneratedLabel& label, const Json* recipient,
                                              const FormValues& form)
 {
-    // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
-    std::string ean14 = std::string("0").append(digits_only(trim(form_value(form, "ean"))));
-    if (ean14.size() > 14)
-        ean14 = ean14.substr(ean14.size() - 14);
+    // The GTIN-14 that (02) carries; a GTIN the rules refuse (no symbol then
+    // carries it) shows as "0" and its digits, the last 14 of them.
+    std::string ean14;
+    try {
+        ean14 = gtin_to_gs1_02(form_value(form, "ean"));
+    } catch (const Gs1RuleError&) {
+        // Appended rather than "literal" + a temporary: g++ 12 at -O3 warns falsely inside that operator.
+        ean14 = std::string("0").append(digits_only(trim(form_value(form, "ean"))));
+        if (ean14.size() > 14)
+            ean14 = ean14.substr(ean14.size() - 14);
+    }
 
     DynamicValues values;
     values["product"] = form_value(form, "product");

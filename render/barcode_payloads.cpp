@@ -2,10 +2,7 @@
 
 #include "core/code128.h"
 #include "core/gs1_core.h"
-#include "core/gs1_element_strings.h"
-#include "core/number_readers.h"
 #include "core/rounding.h"
-#include "core/text.h"
 #include "layout/barcode_options.h"
 #include "layout/layout_numbers.h"
 #include "render/barcode_fit.h"
@@ -36,25 +33,6 @@ int enlarged(double value, double multiplier)
 {
     const long long rounded = round_half_even(value * multiplier);
     return static_cast<int>(std::clamp<long long>(rounded, 1, 1000000));
-}
-
-// A number, or a text of digits as hand-edited profiles write it ("2"), which
-// reads as that number here as in the ruvo context.
-std::optional<double> barcode_index_number(const Json& index)
-{
-    if (index.is_number())
-        return index.get<double>();
-    if (!index.is_string())
-        return std::nullopt;
-    const std::string text = trim(index.get_ref<const std::string&>());
-    const std::size_t first = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (first >= text.size() || text.size() > 18)
-        return std::nullopt;
-    for (std::size_t i = first; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-    const double magnitude = static_cast<double>(std::stoll(text.substr(first)));
-    return text[0] == '-' ? -magnitude : magnitude;
 }
 
 BarcodePayload encode(const std::string& element_string, const SymbolRasterSettings& s, std::string hri,
@@ -119,62 +97,84 @@ SymbolRasterSettings print_raster_settings(const Json& layout, int index, double
 }
 
 DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& label, const FormValues& form,
-                                                      const std::array<SymbolRasterSettings, 3>& settings)
+                                                      const std::array<SymbolRasterSettings, 3>& settings,
+                                                      const RuvoContext& ruvo, const Gs1FormReading& reading)
 {
     DefaultBarcodePayloads payloads;
-    const std::string code1 =
-        code_1_element_string(form_value(form, "order"),
-                              read_whole_number_field(form_value(form, "qty"), NumberField::qty),
-                              form_value(form, "date"))
-            .symbol_data(settings[0].fnc1_after_variable);
-    payloads[1] = encode(code1, settings[0], label.code_1_hri, "Kod 1", 1);
-    const std::string code2 = code_2_element_string(form_value(form, "ean"), form_value(form, "batch"),
-                                                    read_weight_field(form_value(form, "weight")))
-                                  .symbol_data(settings[1].fnc1_after_variable);
-    payloads[2] = encode(code2, settings[1], label.code_2_hri, "Kod 2", 2);
-    payloads[3] = encode(sscc_element_string(label.sscc_raw).symbol_data(), settings[2], label.sscc_hri, "SSCC", 3);
+    const LabelSymbol symbols[] = {LabelSymbol::kod_1, LabelSymbol::kod_2, LabelSymbol::sscc};
+    for (int n = 1; n <= 3; ++n) {
+        const LabelSymbol symbol = symbols[n - 1];
+        const SymbolRasterSettings& s = settings[static_cast<std::size_t>(n - 1)];
+        payloads[n] = encode(label_symbol_elements(symbol, label, form, ruvo, reading), s, label_symbol_name(symbol), n);
+    }
     return payloads;
 }
 
 DefaultBarcodePayloads _build_preview_barcode_payloads(const GeneratedLabel& label, const Json& layout,
-                                                       const FormValues& form)
+                                                       const FormValues& form, const RuvoContext& ruvo,
+                                                       const Gs1FormReading& reading)
 {
     return build_default_barcode_payloads(
         label, form,
-        {layout_raster_settings(layout, 1), layout_raster_settings(layout, 2), layout_raster_settings(layout, 3)});
+        {layout_raster_settings(layout, 1), layout_raster_settings(layout, 2), layout_raster_settings(layout, 3)},
+        ruvo, reading);
 }
 
 DefaultBarcodePayloads _build_print_barcode_payloads(const GeneratedLabel& label, const Json& layout,
                                                      const FormValues& form, double scale_multiplier,
-                                                     double height_multiplier)
+                                                     double height_multiplier, const RuvoContext& ruvo,
+                                                     const Gs1FormReading& reading)
 {
     return build_default_barcode_payloads(label, form,
                                           {print_raster_settings(layout, 1, scale_multiplier, height_multiplier),
                                            print_raster_settings(layout, 2, scale_multiplier, height_multiplier),
-                                           print_raster_settings(layout, 3, scale_multiplier, height_multiplier)});
+                                           print_raster_settings(layout, 3, scale_multiplier, height_multiplier)},
+                                          ruvo, reading);
 }
 
 CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label, const Json& layout,
-                                                     const FormValues& form)
+                                                     const FormValues& form, const Gs1FormReading& reading)
 {
-    const std::string ean = form_value(form, "ean");
-    const std::int64_t qty = read_whole_number_field(form_value(form, "qty"), NumberField::qty);
-    const std::string order = form_value(form, "order");
-    const std::string serial = form_value(form, "serial");
-
-    const GS1ElementString top = ruvo_top_element_string(ean, qty);
-    const GS1ElementString order_only = order_only_element_string(order);
-    const GS1ElementString sscc_batch = sscc_batch_element_string(label.sscc_raw, serial);
-
+    const RuvoContext no_context;
+    const auto custom = [&](LabelSymbol symbol) {
+        const int n = label_symbol_settings_index(symbol);
+        return encode(label_symbol_elements(symbol, label, form, no_context, reading), layout_raster_settings(layout, n),
+                      label_symbol_name(symbol), n);
+    };
     CustomBarcodePayloads payloads;
-    payloads["ruvo_top"] = encode(top, layout_raster_settings(layout, 2), "ruvo_top", 2);
-    payloads["ruvo_order"] = encode(order_only, layout_raster_settings(layout, 1), "ruvo_order", 1);
-    payloads["ruvo_sscc_batch"] = encode(sscc_batch, layout_raster_settings(layout, 3), "ruvo_sscc_batch", 3);
+    // Encoded in this order: (02)+(37), (400), (00)+(10).
+    payloads["ruvo_top"] = custom(LabelSymbol::ruvo_top);
+    payloads["ruvo_order"] = custom(LabelSymbol::ruvo_order);
+    payloads["ruvo_sscc_batch"] = custom(LabelSymbol::ruvo_sscc_batch);
     // QImage shares its pixels, so each twin costs no second raster.
     payloads["html_gtin_qty"] = payloads["ruvo_top"];
     payloads["html_order"] = payloads["ruvo_order"];
     payloads["html_sscc_batch"] = payloads["ruvo_sscc_batch"];
     return payloads;
+}
+
+ElementPayloads::ElementPayloads(const GeneratedLabel& label, const Json& layout, const FormValues& form,
+                                 const RuvoContext& ruvo, const Gs1FormReading& reading,
+                                 const std::array<SymbolRasterSettings, 3>& default_settings)
+    : label_(label), layout_(layout), form_(form), ruvo_(ruvo), reading_(reading), default_settings_(default_settings)
+{
+}
+
+const BarcodePayload* ElementPayloads::select(const Json& element, std::string_view profile) const
+{
+    const std::optional<LabelSymbol> symbol = element_label_symbol(element, profile);
+    if (!symbol)
+        return nullptr;
+    const auto found = built_.find(*symbol);
+    if (found != built_.end())
+        return &found->second;
+    const int n = label_symbol_settings_index(*symbol);
+    const bool custom = !profile.empty();
+    const SymbolRasterSettings settings =
+        custom ? layout_raster_settings(layout_, n) : default_settings_[static_cast<std::size_t>(n - 1)];
+    BarcodePayload payload =
+        encode(label_symbol_elements(*symbol, label_, form_, ruvo_, reading_), settings, label_symbol_name(*symbol), n);
+    return &built_.emplace(*symbol, std::move(payload)).first->second;
 }
 
 QImage fit_barcode_payload(const BarcodePayload& payload, int target_width, int target_height)
@@ -232,24 +232,15 @@ const BarcodePayload* select_element_payload(const Json& element, std::string_vi
                                              const DefaultBarcodePayloads& defaults,
                                              const CustomBarcodePayloads& customs)
 {
+    const std::optional<LabelSymbol> symbol = element_label_symbol(element, profile);
+    if (!symbol)
+        return nullptr;
     if (!profile.empty()) {
         const auto found = customs.find(profile);
         return found == customs.end() ? nullptr : &found->second;
     }
-    const auto index = element.find("barcode_index");
-    if (index == element.end())
-        return nullptr;
-    const std::optional<double> number = barcode_index_number(*index);
-    if (!number)
-        return nullptr;
-    const double value = *number;
-    for (int n = 1; n <= 3; ++n) {
-        if (value == n) {
-            const auto found = defaults.find(n);
-            return found == defaults.end() ? nullptr : &found->second;
-        }
-    }
-    return nullptr;
+    const auto found = defaults.find(label_symbol_settings_index(*symbol));
+    return found == defaults.end() ? nullptr : &found->second;
 }
 
 }  // namespace zelvor

@@ -1,13 +1,15 @@
 #pragma once
-// The barcodes a label draws: for each, the symbol raster and its HRI text.
-// Kod 1 and Kod 2 come from the form as it is at drawing time, the SSCC and
-// the HRI texts of the default payloads from the label.
+// The barcodes a label draws: for each, the symbol raster and its HRI text,
+// both from one element string. Kod 1 and Kod 2 come from the form as it is
+// at drawing time, the SSCC from the label.
 
 #include "core/form_values.h"
 #include "core/code128.h"
 #include "core/gs1_core.h"
+#include "layout/label_symbols.h"
 #include "render/draw_items.h"
 #include "storage/json.h"
+#include "storage/template_names.h"
 
 #include <QImage>
 
@@ -53,17 +55,44 @@ SymbolRasterSettings print_raster_settings(const Json& layout, int index, double
                                            double height_multiplier);
 
 // Kod 1, Kod 2 and the SSCC, in that order, at the given settings (index 1..3).
+// In the ruvo template context Kod 2's batch is the serial field, as on the label.
 DefaultBarcodePayloads build_default_barcode_payloads(const GeneratedLabel& label, const FormValues& form,
-                                                      const std::array<SymbolRasterSettings, 3>& settings);
+                                                      const std::array<SymbolRasterSettings, 3>& settings,
+                                                      const RuvoContext& ruvo = {},
+                                                      const Gs1FormReading& reading = {});
 DefaultBarcodePayloads _build_preview_barcode_payloads(const GeneratedLabel& label, const Json& layout,
-                                                       const FormValues& form);
+                                                       const FormValues& form, const RuvoContext& ruvo = {},
+                                                       const Gs1FormReading& reading = {});
 DefaultBarcodePayloads _build_print_barcode_payloads(const GeneratedLabel& label, const Json& layout,
                                                      const FormValues& form, double scale_multiplier,
-                                                     double height_multiplier);
+                                                     double height_multiplier, const RuvoContext& ruvo = {},
+                                                     const Gs1FormReading& reading = {});
 
 // The six ruvo_/html_ payloads, always at the layout's own settings.
 CustomBarcodePayloads _build_custom_barcode_payloads(const GeneratedLabel& label, const Json& layout,
-                                                     const FormValues& form);
+                                                     const FormValues& form, const Gs1FormReading& reading = {});
+
+// The payloads of an elements layout's barcode elements, each built when an
+// element first asks for it: a value that no element draws is neither encoded
+// nor checked. Default payloads at the given settings, custom ones at the
+// layout's own.
+class ElementPayloads {
+public:
+    ElementPayloads(const GeneratedLabel& label, const Json& layout, const FormValues& form, const RuvoContext& ruvo,
+                    const Gs1FormReading& reading, const std::array<SymbolRasterSettings, 3>& default_settings);
+
+    // The payload a barcode element draws (select_element_payload's rule), or nullptr.
+    const BarcodePayload* select(const Json& element, std::string_view profile) const;
+
+private:
+    const GeneratedLabel& label_;
+    const Json& layout_;
+    const FormValues& form_;
+    const RuvoContext& ruvo_;
+    const Gs1FormReading& reading_;
+    std::array<SymbolRasterSettings, 3> default_settings_;
+    mutable std::map<LabelSymbol, BarcodePayload> built_;
+};
 
 // The payload's symbol fitted into a box of target_width x target_height:
 // _normalize_barcode_to_box, or whole pixels per module when the layout asks

@@ -46,6 +46,8 @@ struct AppState {
     std::vector<GeneratedLabel> last_generated_labels;
     std::map<std::string, FormValues> recipient_form_states;  // key: trimmed, lower-cased name
     RecipientReadingLink recipient_reading;
+    // The year GS1's century window for dates centres on; unset: this year by the clock.
+    std::optional<int> gs1_current_year;
 };
 
 }  // namespace zelvor

@@ -105,6 +105,11 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
         check_grid->addWidget(with_gaps(value, {2, 2}), row, 1);
         ++row;
     }
+    QLabel* rules = ui.make_muted_label(check.inner, state.validation_gs1_rules);
+    rules->setObjectName("validation_gs1_rules");
+    rules->setWordWrap(true);
+    rules->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check_grid->addWidget(with_gaps(rules, {6, 2}), row++, 0, 1, 2);
     QLabel* sizes = ui.make_muted_label(check.inner, state.validation_gs1_sizes);
     sizes->setObjectName("validation_gs1_sizes");
     sizes->setWordWrap(true);

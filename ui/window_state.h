@@ -35,6 +35,8 @@ public:
     ObservableText validation_status;
     // GS1 size check of the current layout's symbols after "Generuj"; empty before.
     ObservableText validation_gs1_sizes;
+    // GS1 rule check of the form's batch and the layout's symbols after "Generuj"; empty before.
+    ObservableText validation_gs1_rules;
 
     ObservableText& var(std::string_view key);          // one of the twelve form values
     ObservableText& text_var(std::string_view key);     // one of the eleven layout texts

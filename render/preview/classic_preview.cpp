@@ -35,7 +35,8 @@ void _draw_single_label_classic_preview(PreviewItems& items, const PreviewPageIn
         } else {
             const int n = section.back() - '0';
             if (!payloads) {
-                payloads = _build_preview_barcode_payloads(label, in.layout, in.source.form);
+                payloads = _build_preview_barcode_payloads(label, in.layout, in.source.form, in.source.ruvo,
+                                                           in.source.gs1);
                 if (!grid)
                     grid = _draw_preview_table_grid(items, in, base);
                 current_top = grid->table_bottom +

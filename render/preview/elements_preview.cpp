@@ -18,8 +18,7 @@ namespace {
 struct ElementsInput {
     const PreviewPageInput& page;
     DynamicValues values;
-    DefaultBarcodePayloads defaults;
-    CustomBarcodePayloads customs;
+    ElementPayloads payloads;
 };
 
 void draw_text_element(PreviewItems& items, const ElementsInput& in, const Json& element, int x, int y,
@@ -99,7 +98,7 @@ void draw_barcode_element(PreviewItems& items, const ElementsInput& in, const Js
 {
     const PreviewPageInput& p = in.page;
     const std::string profile = _resolve_barcode_profile(element, p.layout, p.source.ruvo);
-    const BarcodePayload* payload = select_element_payload(element, profile, in.defaults, in.customs);
+    const BarcodePayload* payload = in.payloads.select(element, profile);
     if (payload == nullptr)
         return;
     const int n = _get_element_barcode_index(element);
@@ -144,8 +143,9 @@ void _draw_single_label_elements_preview(PreviewItems& items, const PreviewPageI
         return;
     const Json* recipient = page.source.recipient ? &*page.source.recipient : nullptr;
     const ElementsInput in{page, _build_elements_dynamic_values(label, recipient, page.source.form),
-                           _build_preview_barcode_payloads(label, page.layout, page.source.form),
-                           _build_custom_barcode_payloads(label, page.layout, page.source.form)};
+                           ElementPayloads(label, page.layout, page.source.form, page.source.ruvo, page.source.gs1,
+                                           {layout_raster_settings(page.layout, 1), layout_raster_settings(page.layout, 2),
+                                            layout_raster_settings(page.layout, 3)})};
     for (std::size_t i = 0; i < elements->size(); ++i) {
         const Json* element = preview_drawn_element(*elements, i);
         if (element == nullptr)

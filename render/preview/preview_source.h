@@ -17,6 +17,7 @@ struct PreviewSource {
     std::optional<Json> recipient;  // record of the selected recipient, if any
     FormValues form;                // form values at the moment of drawing
     RuvoContext ruvo;
+    Gs1FormReading gs1;             // the form's row names and the year, for the GS1 checks' messages
     QImage logo;                    // 149 x 149 with transparency, or null
 };
 

@@ -118,7 +118,8 @@ void _draw_single_label_sections_preview(PreviewItems& items, const PreviewPageI
         }
     }
 
-    const DefaultBarcodePayloads payloads = _build_preview_barcode_payloads(label, in.layout, in.source.form);
+    const DefaultBarcodePayloads payloads =
+        _build_preview_barcode_payloads(label, in.layout, in.source.form, in.source.ruvo, in.source.gs1);
     const Json& barcode = required_layout_member(in.layout, "barcode");
     int top = s.separator_3 + m.sp(layout_double_or(barcode, "start_gap_top", 0)) + m.sp(20);
     for (int n = 1; n <= 3; ++n) {

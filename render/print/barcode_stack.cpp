@@ -92,11 +92,12 @@ void require_whole_hri_lines(const BarcodeStack& stack, const std::array<int, 2>
 }  // namespace
 
 BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
-                                   const PrintScale& ps, int table_bottom)
+                                   const PrintScale& ps, int table_bottom, const RuvoContext& ruvo,
+                                   const Gs1FormReading& reading)
 {
     const Json& barcode = required_layout_member(layout, "barcode");
     const DefaultBarcodePayloads payloads = _build_print_barcode_payloads(
-        label, layout, form, PRINT_BARCODE_SCALE_MULTIPLIER, PRINT_BARCODE_HEIGHT_MULTIPLIER);
+        label, layout, form, PRINT_BARCODE_SCALE_MULTIPLIER, PRINT_BARCODE_HEIGHT_MULTIPLIER, ruvo, reading);
 
     BarcodeStack stack;
     const double cx = ps.width / 2.0;

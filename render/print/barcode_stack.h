@@ -6,6 +6,7 @@
 #include "core/gs1_core.h"
 #include "render/draw_items.h"
 #include "render/print/print_layout.h"
+#include "storage/template_names.h"
 
 #include <QImage>
 #include <QString>
@@ -43,7 +44,8 @@ struct BarcodeStack {
 // edge, down to no gap at all (but never over the HRI line above). UserError
 // naming the symbol and its settings when a shown HRI line still does not fit.
 BarcodeStack compute_barcode_stack(const GeneratedLabel& label, const FormValues& form, const Json& layout,
-                                   const PrintScale& ps, int table_bottom);
+                                   const PrintScale& ps, int table_bottom, const RuvoContext& ruvo = {},
+                                   const Gs1FormReading& reading = {});
 
 // Symbol and HRI line of every shown block, and the record of each shown symbol.
 void append_barcode_stack(LabelDrawing& drawing, const BarcodeStack& stack, const QColor& hri_color);

@@ -36,8 +36,7 @@ struct ElementInputs {
     const Json& layout;
     const PrintScale& ps;
     DynamicValues values;
-    DefaultBarcodePayloads defaults;
-    CustomBarcodePayloads customs;
+    ElementPayloads payloads;
     std::vector<PrintedSymbol>* symbols;
     mutable ElementRasters rasters;
 };
@@ -246,7 +245,7 @@ void append_barcode_element(std::vector<DrawItem>& items, const ElementInputs& i
                             int ey, const std::string& role)
 {
     const std::string profile = _resolve_barcode_profile(element, in.layout, in.context.ruvo);
-    const BarcodePayload* payload = select_element_payload(element, profile, in.defaults, in.customs);
+    const BarcodePayload* payload = in.payloads.select(element, profile);
     if (payload == nullptr)
         return;
     const int n = _get_element_barcode_index(element);
@@ -341,9 +340,14 @@ LabelDrawing compute_elements_label(const PrintContext& context, const Json& lay
     ElementInputs in{context, layout, ps, _build_elements_dynamic_values(label, context.recipient ? &*context.recipient
                                                                                                   : nullptr,
                                                                          context.form),
-                     _build_print_barcode_payloads(label, layout, context.form, PRINT_BARCODE_SCALE_MULTIPLIER,
-                                                   PRINT_BARCODE_HEIGHT_MULTIPLIER),
-                     _build_custom_barcode_payloads(label, layout, context.form), &drawing.symbols, {}};
+                     ElementPayloads(label, layout, context.form, context.ruvo, context.gs1,
+                                     {print_raster_settings(layout, 1, PRINT_BARCODE_SCALE_MULTIPLIER,
+                                                            PRINT_BARCODE_HEIGHT_MULTIPLIER),
+                                      print_raster_settings(layout, 2, PRINT_BARCODE_SCALE_MULTIPLIER,
+                                                            PRINT_BARCODE_HEIGHT_MULTIPLIER),
+                                      print_raster_settings(layout, 3, PRINT_BARCODE_SCALE_MULTIPLIER,
+                                                            PRINT_BARCODE_HEIGHT_MULTIPLIER)}),
+                     &drawing.symbols, {}};
 
     for (std::size_t i = 0; i < elements->size(); ++i) {
         const Json& element = (*elements)[i];

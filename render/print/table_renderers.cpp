@@ -59,7 +59,7 @@ BarcodeStack compute_table_barcode_stack(const PrintContext& context, const Json
                                          const PrintScale& ps, bool sections)
 {
     const TableGeometry t = compute_table_geometry(required_layout_member(layout, "table"), ps, !sections);
-    return compute_barcode_stack(label, context.form, layout, ps, t.bottom);
+    return compute_barcode_stack(label, context.form, layout, ps, t.bottom, context.ruvo, context.gs1);
 }
 
 LabelDrawing compute_classic_label(const PrintContext& context, const Json& layout, const GeneratedLabel& label,
@@ -106,7 +106,8 @@ LabelDrawing compute_classic_label(const PrintContext& context, const Json& layo
     append_table_block(items, layout, ps, t, "table_date_block", t.tx + t.c1 + t.c2, t.r3,
                        layout_text(layout, "date_label"), form_text(context, "date"));
 
-    const BarcodeStack stack = compute_barcode_stack(label, context.form, layout, ps, t.bottom);
+    const BarcodeStack stack =
+        compute_barcode_stack(label, context.form, layout, ps, t.bottom, context.ruvo, context.gs1);
     append_barcode_stack(drawing, stack, layout_color(layout, "text_dark"));
     return drawing;
 }
@@ -146,7 +147,8 @@ LabelDrawing compute_sections_label(const PrintContext& context, const Json& lay
     append_table_block(items, layout, ps, t, "table_date_block", t.tx + t.c1, t.r3, "GTIN",
                        form_text(context, "ean"), "_2");
 
-    const BarcodeStack stack = compute_barcode_stack(label, context.form, layout, ps, t.bottom);
+    const BarcodeStack stack =
+        compute_barcode_stack(label, context.form, layout, ps, t.bottom, context.ruvo, context.gs1);
     append_barcode_stack(drawing, stack, layout_color(layout, "text_dark"));
     return drawing;
 }

@@ -29,15 +29,18 @@ TEST_F(StartedState, TheSnapshotPrintsTheFormOfThePressNotOfLater)
     EXPECT_EQ(from_pressed, again.render_label(pressed.labels[0]).composed());
 }
 
-TEST_F(StartedState, NoLabelsEvenAfterGeneratingOnDemandIsTheUwagaCase)
+// Generating on demand refuses a batch without pallets, before any run is begun.
+TEST_F(StartedState, NoPalletsAreRefusedWhenGeneratingOnDemand)
 {
     state.recipient_selection = "Molkerei Kelvardin eG";
     // A string, not the literal: g++ 12 at -O3 warns falsely inside assigning a literal here.
     state.form["pallets"] = std::string("0");
     bool generated = false;
     EXPECT_THROW(snapshot_pdf_run(state, QImage(), [&](AppState& s) { generated = true; generate_labels_from_form(s); }),
-                 NoLabelsToPrint);
+                 Gs1RuleError);
     EXPECT_TRUE(generated);
+    // A generation that leaves no labels (the window's reports its own failure) is the Uwaga case.
+    EXPECT_THROW(snapshot_pdf_run(state, QImage(), [](AppState&) {}), NoLabelsToPrint);
 }
 
 }  // namespace

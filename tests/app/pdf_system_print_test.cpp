@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Recipients, SystemPdfShippedLogo, testing::Values("Molk
                              return std::string(info.param) == "ruvo" ? std::string("ruvo") : std::string("kelvardin");
                          });
 
-TEST_F(SystemPdf, NoLabelsEvenAfterGeneratingIsAWarning)
+// A batch has at least one pallet: generation refuses none, so no PDF is begun.
+TEST_F(SystemPdf, NoPalletsAreRefusedByTheGeneration)
 {
     select("Molkerei Kelvardin eG");
     state.form["pallets"] = "0";
@@ -271,9 +272,10 @@ TEST_F(SystemPdf, NoLabelsEvenAfterGeneratingIsAWarning)
     try {
         _print_labels_system_pdf(state, QImage(), request);
         FAIL() << "no error";
-    } catch (const NoLabelsToPrint& warning) {
-        EXPECT_STREQ(warning.what(), "Najpierw wygeneruj etykiety.");
+    } catch (const Gs1RuleError& error) {
+        EXPECT_STREQ(error.what(), "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.");
     }
+    EXPECT_TRUE(state.last_generated_labels.empty());
     EXPECT_FALSE(QFileInfo::exists(base.file("labels.pdf")));
 }
 
@@ -368,17 +370,20 @@ TEST_F(SystemPdf, EveryBuiltInLayoutReadsBack)
 TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
 {
     select("ruvo");
-    // ruvo's layout with only its (00)+(10) symbol, near the top left where its
-    // turned box and the HRI line centred under it fit the label (further in when
-    // the box stands upright), printed by name without a recipient.
+    // ruvo's layout with its (00)+(10) symbol near the top left where its turned
+    // box and the HRI line centred under it fit the label (further in when the
+    // box stands upright), and the (02)+(37) symbol GS1 requires beside (10) at
+    // the foot, printed by name without a recipient.
     Json layout = state.layouts[state.active_template_name];
     ASSERT_EQ(layout["mode"], "elements");
     Json kept = Json::array();
-    for (const Json& element : layout["elements"])
-        if (element.value("type", "") == "barcode" && element.value("barcode_profile", "") == "ruvo_sscc_batch")
-            kept.push_back(element);
-    ASSERT_EQ(kept.size(), 1u);
+    for (const char* profile : {"ruvo_sscc_batch", "ruvo_top"})
+        for (const Json& element : layout["elements"])
+            if (element.value("type", "") == "barcode" && element.value("barcode_profile", "") == profile)
+                kept.push_back(element);
+    ASSERT_EQ(kept.size(), 2u);
     kept[0]["y"] = 20;
+    kept[1]["y"] = 700;
     layout["elements"] = kept;
     state.recipient_selection.reset();
     state.active_template_name = "turned";
@@ -393,7 +398,7 @@ TEST_F(SystemPdf, TurnedSymbolsAreReadAsTheyAreDrawn)
         int read = 0;
         request.symbols_read = [&](int n) { read = n; };
         EXPECT_NO_THROW(_print_labels_system_pdf(state, QImage(), request));
-        EXPECT_EQ(read, 3);  // on each of the three pallets
+        EXPECT_EQ(read, 4);  // the (02)+(37) once, the turned one on each of the three pallets
     }
 }
 

@@ -14,7 +14,7 @@ test::CliResult check(const test::TempDataDir& data_dir, const QStringList& opti
                          {"XDG_RUNTIME_DIR=" + runtime_dir.path()});
 }
 
-// The printed kelvardin label at 300 dpi: Kod 1 fills its 1493-pixel box with 406
+// The GS1 rules of the batch's symbols, then the printed kelvardin label at 300 dpi: Kod 1 fills its 1493-pixel box with 406
 // modules (the FNC1 after (37) among them), Kod 2 with 395, the SSCC fills the
 // 293-pixel height with 274.
 TEST(CheckCommand, KelvardinFiguresAndWarnings)
@@ -24,6 +24,10 @@ TEST(CheckCommand, KelvardinFiguresAndWarnings)
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
+              "Kod 1: (400)BA2236104(37)00001360(11)260313: zgodny z regułami GS1.\n"
+              "Kod 2: (02)05901111222204(10)06(3103)527500: zgodny z regułami GS1.\n"
+              "SSCC: (00)059011112222000011: zgodny z regułami GS1.\n"
+              "Powiązania AI na etykiecie: zgodne z regułami GS1.\n"
               "Kod 1: X 0,311 mm (3–4 px), 398 modułów, wysokość kresek 15,2 mm, strefy ciszy 1,2 i 1,2 mm\n"
               "Uwaga: Kod 1: X-wymiar 0,311 mm jest poniżej 0,495 mm; pomoże: code_set „auto”, target_width_1.\n"
               "Uwaga: Kod 1: wysokość kresek 15,2 mm jest poniżej 31,75 mm; pomoże: bar_height_1, target_height_1.\n"
@@ -51,6 +55,37 @@ TEST(CheckCommand, FieldsChangeTheSymbolsAndWrongCallsPrintTheUsage)
     EXPECT_NE(missing.err.find("polecenie check wymaga --recipient NAZWA"), std::string::npos);
     const test::CliResult unknown = check(data_dir, {"--recipient", "Nikt"});
     EXPECT_EQ(unknown.exit_code, 1);
+}
+
+// A batch GS1's rules refuse: every finding is listed, then the first is the
+// message with which "Generuj" and every command that makes labels refuse it.
+TEST(CheckCommand, ListsEveryGs1RuleFindingAndExitsWith1)
+{
+    const test::TempDataDir data_dir;
+    const test::CliResult result =
+        check(data_dir, {"--recipient", "Molkerei Kelvardin eG", "--field", "batch=ABCDEFGHIJKLMNOPQRSTU", "--field",
+                         "ean=05901111222205", "--field", "date=29.02.2026", "--field", "pallets=0"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "Błąd GS1: 29.02.2026: w 2026 roku luty ma 28 dni.\n"
+              "Błąd GS1: EAN 05901111222205: zła cyfra kontrolna, powinna być 4.\n"
+              "Błąd GS1: Pole „Auftrags-Nr” (AI 10): najwyżej 20 znaków, jest 21.\n"
+              "Błąd GS1: Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.\n");
+    EXPECT_EQ(result.err, "29.02.2026: w 2026 roku luty ma 28 dni.\n");
+
+    // ruvo's batch is its serial, and its symbols are (02)+(37), (400) and (00)+(10).
+    const test::CliResult ruvo = check(data_dir, {"--recipient", "ruvo", "--field", "serial=20 26"});
+    EXPECT_EQ(ruvo.exit_code, 1);
+    EXPECT_EQ(ruvo.err, "Pole „Serial number” (AI 10): spacja na pozycji 3 jest spoza zestawu znaków GS1 (zestaw 82).\n");
+    const test::CliResult valid = check(data_dir, {"--recipient", "ruvo", "--field", "ean=590-1111-222204"});
+    EXPECT_EQ(valid.exit_code, 0) << valid.err;
+    EXPECT_EQ(valid.out.rfind("ruvo_top: (02)05901111222204(37)00001360: zgodny z regułami GS1.\n"
+                              "ruvo_order: (400)BA2236104: zgodny z regułami GS1.\n"
+                              "ruvo_sscc_batch: (00)059011112222000011(10)2026: zgodny z regułami GS1.\n"
+                              "Powiązania AI na etykiecie: zgodne z regułami GS1.\n",
+                              0),
+              0u)
+        << valid.out;
 }
 
 }  // namespace

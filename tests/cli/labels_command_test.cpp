@@ -63,22 +63,28 @@ TEST_F(LabelsCommand, AppliesFieldOverridesAsTheFormWould)
     ASSERT_EQ(comma.exit_code, 0) << comma.err;
     EXPECT_EQ(comma.out, labels({}).out);
 
-    const CliResult changed = labels({"--field", "order= ŁÓDŹ-1 ", "--field", "pallets=1", "--field",
+    const CliResult changed = labels({"--field", "order= BA-1/Z ", "--field", "pallets=1", "--field",
                                       "sscc_start=41", "--field", "batch=A=B", "--field", "weight=0.0004"});
     ASSERT_EQ(changed.exit_code, 0) << changed.err;
     const Json list = Json::parse(changed.out);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]["code_1_hri"], "(400)ŁÓDŹ-1(37)00001360(11)260313");
-    EXPECT_EQ(list[0]["code_2_hri"], "(02)05901111222204(10)A=B(3103)000000");
+    EXPECT_EQ(list[0]["code_1_hri"], "(400)BA-1/Z(37)00001360(11)260313");
+    // Never rounded: a weight (3103) can't hold takes the (310n) that holds it.
+    EXPECT_EQ(list[0]["code_2_hri"], "(02)05901111222204(10)A=B(3104)000004");
     EXPECT_EQ(list[0]["sscc_raw"], "059011112222000417");
-    EXPECT_NE(changed.out.find("ŁÓDŹ"), std::string::npos);  // written as is, not escaped
+
+    const CliResult heavy = labels({"--field", "weight=1234.5", "--field", "ean=96385074", "--field", "date=00.03.2026"});
+    ASSERT_EQ(heavy.exit_code, 0) << heavy.err;
+    EXPECT_EQ(Json::parse(heavy.out)[0]["code_2_hri"], "(02)00000096385074(10)06(3101)012345");
+    EXPECT_EQ(Json::parse(heavy.out)[0]["code_1_hri"], "(400)BA2236104(37)00001360(11)260300");
 }
 
-TEST_F(LabelsCommand, NoPalletsListNothing)
+TEST_F(LabelsCommand, NoPalletsAreRefused)
 {
     const CliResult result = labels({"--field", "pallets=0"});
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "[]\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.\n");
 }
 
 TEST_F(LabelsCommand, ReportsTheSystemsMessageAndExits1)
@@ -86,9 +92,23 @@ TEST_F(LabelsCommand, ReportsTheSystemsMessageAndExits1)
     const std::pair<QStringList, std::string> cases[] = {
         {{"--field", "qty=1360.0"}, "Niepoprawna ilość na palecie: „1360.0”. Wpisz liczbę całkowitą."},
         {{"--field", "qty=x", "--field", "weight=1.234,5"}, "Niepoprawna waga netto: „1.234,5”. Wpisz liczbę, np. 527,5."},
-        {{"--field", "date=31.02.2026"}, "Niepoprawny format daty. Użyj np. DD.MM.YYYY albo YYYY-MM-DD."},
-        {{"--field", "weight=1000"}, "Waga netto musi być w zakresie od 0 do 999,999 kg."},
-        {{"--field", "qty=100000000"}, "Ilość na palecie musi być w zakresie od 0 do 99999999."},
+        {{"--field", "date=31.02.2026"}, "31.02.2026: w 2026 roku luty ma 28 dni."},
+        {{"--field", "date=29.02.2026"}, "29.02.2026: w 2026 roku luty ma 28 dni."},
+        {{"--field", "date=2026.02.28"}, "Niepoprawny format daty. Użyj np. DD.MM.YYYY albo YYYY-MM-DD."},
+        {{"--field", "weight=1000.0001"},
+         "Pole „Nettowicht (kg) pro Palette” (AI 310n): 1000,0001 kg ma 4 miejsca po przecinku, a przy tej wadze "
+         "zmieszczą się najwyżej 2."},
+        {{"--field", "weight=1000000"}, "Pole „Nettowicht (kg) pro Palette” (AI 310n): najwyżej 999999 kg, jest 1000000 kg."},
+        {{"--field", "qty=100000000"}, "Pole „Stück pro Palette” (AI 37): najwyżej 8 cyfr (99999999), jest 100000000."},
+        {{"--field", "batch=ABCDEFGHIJKLMNOPQRSTU"}, "Pole „Auftrags-Nr” (AI 10): najwyżej 20 znaków, jest 21."},
+        {{"--field", "batch="}, "Pole „Auftrags-Nr” (AI 10): nie może być puste."},
+        {{"--field", "order= ŁÓDŹ-1 "},
+         "Pole „Bestellnummer” (AI 400): znaki spoza zestawu znaków GS1 (zestaw 82): „Ł” na pozycji 1, „Ó” na "
+         "pozycji 2, „Ź” na pozycji 4."},
+        {{"--field", "order=BA#1"},
+         "Pole „Bestellnummer” (AI 400): znak „#” na pozycji 3 jest spoza zestawu znaków GS1 (zestaw 82)."},
+        {{"--field", "ean=05901111222205"}, "EAN 05901111222205: zła cyfra kontrolna, powinna być 4."},
+        {{"--field", "ean=590111122220412"}, "Pole „EAN” (AI 02): GTIN ma 8, 12, 13 albo 14 cyfr, a tu jest ich 15."},
         {{"--field", "prefix=1234567890123456", "--field", "sscc_start=9", "--field", "pallets=2"},
          "sscc_prefix + sscc_serial_start jest za długie. Razem przed cyfrą kontrolną musi wyjść dokładnie 17 cyfr."},
         {{"--recipient", "Nobody"}, "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json."},

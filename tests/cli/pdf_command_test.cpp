@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unknown_recipient", {"--recipient", "Nobody"},
                     "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json."},
         FailureCase{"no_pallets", {"--recipient", "Molkerei Kelvardin eG", "--field", "pallets=0"},
-                    "Najpierw wygeneruj etykiety.\n"},
+                    "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.\n"},
         FailureCase{"date_not_a_date", {"--recipient", "Molkerei Kelvardin eG", "--field", "date=jutro"},
                     "Niepoprawny format daty. Użyj np. DD.MM.YYYY albo YYYY-MM-DD.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -123,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Niepoprawna szerokość etykiety: 5 mm. Dozwolone od 10 do 220 mm.\n"},
         FailureCase{"no_copies", KELVARDIN + QStringList{"--copies", "0"}, 1,
                     "Niepoprawna liczba kopii: 0. Dozwolone od 1 do 99.\n"},
-        FailureCase{"no_pallets", KELVARDIN + QStringList{"--field", "pallets=0"}, 1, "Najpierw wygeneruj etykiety.\n"},
-        FailureCase{"order_outside_code128", KELVARDIN + QStringList{"--field", "order=ZAMÓWIENIE"}, 1,
-                    "Nie udało się przygotować etykiety 1 z 3: Znak spoza Code128-B: 'Ó'\n"},
+        FailureCase{"no_pallets", KELVARDIN + QStringList{"--field", "pallets=0"}, 1,
+                    "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.\n"},
+        FailureCase{"order_outside_the_gs1_set", KELVARDIN + QStringList{"--field", "order=ZAMÓWIENIE"}, 1,
+                    "Pole „Bestellnummer” (AI 400): znak „Ó” na pozycji 4 jest spoza zestawu znaków GS1 (zestaw 82).\n"},
         FailureCase{"size_not_a_size", KELVARDIN + QStringList{"--label-mm", "148"}, 2,
                     "--label-mm wymaga SZEROKOŚĆxWYSOKOŚĆ w milimetrach (np. 148x210), a nie: 148"},
         FailureCase{"dpi_not_a_number", KELVARDIN + QStringList{"--dpi", "dużo"}, 2,
@@ -196,7 +197,7 @@ TEST_F(ZplCommand, CheckAtAPrintersResolutionCountsWholeDots)
                               "11,5 mm\n"),
               std::string::npos)
         << at_203.out;
-    EXPECT_EQ(at_203.out.rfind("Kod 1: X ", 0), 0u) << at_203.out;
+    EXPECT_NE(at_203.out.find("\nKod 1: X "), std::string::npos) << at_203.out;
     EXPECT_NE(at_203.out.find("\nKod 2: X "), std::string::npos) << at_203.out;
     EXPECT_NE(at_203.out.find(" pkt), "), std::string::npos);
 

@@ -14,14 +14,13 @@ namespace {
 using test::user_error_message;
 
 const std::string DATE_MESSAGE = "Niepoprawny format daty. Użyj np. DD.MM.YYYY albo YYYY-MM-DD.";
-const std::string GTIN_MESSAGE = "EAN/GTIN do (02) powinien mieć 14 cyfr albo 13 cyfr EAN do dopełnienia zerem.";
+const std::string GTIN_MESSAGE = "Pole „EAN” (AI 02): GTIN ma 8, 12, 13 albo 14 cyfr, a tu jest ich 1.";
 const std::string EMPTY_PREFIX_MESSAGE = "sscc_prefix nie może być pusty.";
 const std::string TOO_LONG_MESSAGE =
     "sscc_prefix + sscc_serial_start jest za długie. Razem przed cyfrą kontrolną musi wyjść dokładnie 17 cyfr.";
 const std::string CHECK_DIGIT_MESSAGE = "Do wyliczenia cyfry kontrolnej można używać tylko cyfr.";
 const std::string TOO_MANY_PALLETS_MESSAGE = "Za dużo palet w jednej partii (pole „Palety”): najwyżej 10000.";
-const std::string WEIGHT_RANGE_MESSAGE = "Waga netto musi być w zakresie od 0 do 999,999 kg.";
-const std::string QUANTITY_RANGE_MESSAGE = "Ilość na palecie musi być w zakresie od 0 do 99999999.";
+const std::string NO_PALLETS_MESSAGE = "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.";
 
 constexpr std::int64_t INT64_MAX_VALUE = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t INT64_MIN_VALUE = std::numeric_limits<std::int64_t>::min();
@@ -72,11 +71,10 @@ TEST(ProductionDate, AcceptsTheFourForms)
     }
 }
 
-TEST(ProductionDate, RejectsOtherTextsAndMissingDays)
+TEST(ProductionDate, RejectsOtherTexts)
 {
     const char* cases[] = {
-        "01.03.26", "2026.03.01", "31.02.2026", "29.02.2026", "29.02.1900", "00.03.2026", "01.13.2026",
-        "01.00.2026", "31.04.2026", "2026/03/01", "01-03.2026", "13.03.2026x", "13 .03.2026", "013.03.2026",
+        "01.03.26", "2026.03.01", "2026/03/01", "01-03.2026", "13.03.2026x", "13 .03.2026", "013.03.2026",
         "13.03.02026", "0000-01-01", "", "heute", "+1.3.2026", "1.3.2026.",
     };
     for (const char* text : cases) {
@@ -85,38 +83,112 @@ TEST(ProductionDate, RejectsOtherTextsAndMissingDays)
     }
 }
 
-TEST(Weight3103, RoundsGramsHalfAwayFromZeroAndPadsToSix)
+// A date of the right form that the calendar lacks gets a message of its own.
+TEST(ProductionDate, NamesTheMissingDay)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"507.5", "507500"}, {"527.5", "527500"}, {"0.0005", "000001"}, {"1.2345", "001235"},
-        {"1.2344", "001234"}, {"0.0004", "000000"}, {"0", "000000"},    {"-0", "000000"},
-        {"0.000", "000000"}, {"999.999", "999999"}, {"999.9994999", "999999"}, {"1e2", "100000"},
-        {"5e-4", "000001"},  {"0.00049999", "000000"}, {"1e-999999999", "000000"}, {"12.3456789", "012346"},
+        {"29.02.2026", "29.02.2026: w 2026 roku luty ma 28 dni."},
+        {"31.02.2026", "31.02.2026: w 2026 roku luty ma 28 dni."},
+        {"30.02.2024", "30.02.2024: w 2024 roku luty ma 29 dni."},
+        {"29.02.1900", "29.02.1900: w 1900 roku luty ma 28 dni."},
+        {"2026-04-31", "2026-04-31: kwiecień ma 30 dni."},
+        {" 32.1.2026 ", "32.1.2026: styczeń ma 31 dni."},
+        {"01.13.2026", "01.13.2026: miesiąc 13 nie istnieje."},
+        {"01.00.2026", "01.00.2026: miesiąc 0 nie istnieje."},
+    };
+    for (const auto& c : cases) {
+        const auto& text = c.first;  // a structured binding can't be captured by clang 14
+        const auto& message = c.second;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(user_error_message([&] { parse_production_date_to_gs1_yy_mm_dd(text); }), message);
+    }
+}
+
+// GS1 allows day 00 in a production date (AI 11) for "no day".
+TEST(ProductionDate, DayZeroMeansNoDay)
+{
+    EXPECT_EQ(parse_production_date_to_gs1_yy_mm_dd("00.03.2026"), "260300");
+    EXPECT_EQ(parse_production_date_to_gs1_yy_mm_dd("2026-02-0"), "260200");
+}
+
+// GS1 reads YY within 49 years back and 50 ahead of the current year.
+TEST(ProductionDate, TheYearMustLieInTheGs1CenturyWindow)
+{
+    Gs1FormReading in_2026;
+    in_2026.current_year = 2026;
+    EXPECT_EQ(production_date_to_gs1_11("1.1.1977", in_2026), "770101");
+    EXPECT_EQ(production_date_to_gs1_11("31.12.2076", in_2026), "761231");
+    EXPECT_EQ(production_date_to_gs1_11("13.03.2026", in_2026), "260313");
+    EXPECT_EQ(user_error_message([&] { production_date_to_gs1_11("31.12.1976", in_2026); }),
+              "31.12.1976: rok 1976 jest poza oknem dat GS1 1977–2076: czytnik odczyta rok 76 z AI (11) jako 2076.");
+    EXPECT_EQ(user_error_message([&] { production_date_to_gs1_11("1970-01-01", in_2026); }),
+              "1970-01-01: rok 1970 jest poza oknem dat GS1 1977–2076: czytnik odczyta rok 70 z AI (11) jako 2070.");
+    EXPECT_EQ(user_error_message([&] { production_date_to_gs1_11("01.01.2100", in_2026); }),
+              "01.01.2100: rok 2100 jest poza oknem dat GS1 1977–2076: czytnik odczyta rok 00 z AI (11) jako 2000.");
+    // The calendar's message comes before the window's.
+    EXPECT_EQ(user_error_message([&] { production_date_to_gs1_11("29.02.1900", in_2026); }),
+              "29.02.1900: w 1900 roku luty ma 28 dni.");
+    Gs1FormReading in_2090;
+    in_2090.current_year = 2090;
+    EXPECT_EQ(production_date_to_gs1_11("01.01.2100", in_2090), "000101");
+}
+
+std::string weight_element(const char* text)
+{
+    const Gs1NetWeight weight = weight_kg_to_gs1_310n(decimal(text));
+    return "(" + weight.ai + ")" + weight.data;
+}
+
+// (3103) whenever it holds the weight exactly, as the labels always had it; else
+// the (310n) with the most decimals the weight is written with that holds it.
+TEST(Weight310n, TakesTheAiThatHoldsTheWeightExactly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"507.5", "(3103)507500"},     {"527.5", "(3103)527500"},   {"0", "(3103)000000"},
+        {"-0", "(3103)000000"},        {"0.000", "(3103)000000"},   {"999.999", "(3103)999999"},
+        {"0.001", "(3103)000001"},     {"1e2", "(3103)100000"},     {"1.2340", "(3103)001234"},
+        {"12.3", "(3103)012300"},      {"1234.5", "(3101)012345"},  {"1234.50", "(3102)123450"},
+        {"1000", "(3100)001000"},      {"1e3", "(3100)001000"},     {"1000.000", "(3102)100000"},
+        {"9999.99", "(3102)999999"},   {"12345.6", "(3101)123456"}, {"999999", "(3100)999999"},
+        {"0.0004", "(3104)000004"},    {"5e-4", "(3104)000005"},    {"0.00040", "(3105)000040"},
+        {"1.23456", "(3105)123456"},   {"0.00001", "(3105)000001"}, {"99999.9", "(3101)999999"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(weight_kg_to_gs1_3103(decimal(text)), expected);
+        EXPECT_EQ(weight_element(text), expected);
     }
 }
 
-TEST(Weight3103, RejectsWeightsOutsideSixDigitsAndNegativeOnes)
+TEST(Weight310n, RefusesWhatNoAiHoldsAndNeverRounds)
 {
-    const char* cases[] = {"999.9995", "1000", "1e3", "123456.7", "-1", "-0.0004", "1e999999999",
-                           "12345678901234567890123"};
-    for (const char* text : cases) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"999.9995", "999,9995 kg ma 4 miejsca po przecinku, a przy tej wadze zmieszczą się najwyżej 3"},
+        {"12.345678", "12,345678 kg ma 6 miejsc po przecinku, a przy tej wadze zmieszczą się najwyżej 4"},
+        {"0.000001", "0,000001 kg ma 6 miejsc po przecinku, a przy tej wadze zmieszczą się najwyżej 5"},
+        {"1234.567", "1234,567 kg ma 3 miejsca po przecinku, a przy tej wadze zmieszczą się najwyżej 2"},
+        {"12345.67", "12345,67 kg ma 2 miejsca po przecinku, a przy tej wadze zmieszczą się najwyżej 1"},
+        {"123456.7", "123456,7 kg ma 1 miejsce po przecinku, a przy tej wadze mieszczą się tylko pełne kilogramy"},
+        {"1000000", "najwyżej 999999 kg, jest 1000000 kg"},
+        {"1e999999999", "najwyżej 999999 kg, jest 1E+999999999 kg"},
+        {"-1", "waga nie może być ujemna, jest -1 kg"},
+        {"-0.0004", "waga nie może być ujemna, jest -0,0004 kg"},
+    };
+    for (const auto& c : cases) {
+        const auto& text = c.first;
+        const auto& rule = c.second;
         SCOPED_TRACE(text);
-        EXPECT_EQ(user_error_message([&] { weight_kg_to_gs1_3103(decimal(text)); }), WEIGHT_RANGE_MESSAGE);
+        EXPECT_EQ(user_error_message([&] { weight_kg_to_gs1_310n(decimal(text)); }),
+                  std::string("Pole „Nettowicht” (AI 310n): ") + rule + ".");
     }
 }
 
-TEST(Weight3103, CopesWithDecimalsNotMadeByTheReader)
+TEST(Weight310n, CopesWithDecimalsNotMadeByTheReader)
 {
-    EXPECT_EQ(weight_kg_to_gs1_3103(Decimal{false, "0005", -4}), "000001");
-    EXPECT_EQ(weight_kg_to_gs1_3103(Decimal{true, "000", 0}), "000000");
-    EXPECT_THROW(weight_kg_to_gs1_3103(Decimal{false, "5x", 0}), std::invalid_argument);
-    EXPECT_EQ(weight_kg_to_gs1_3103(Decimal{false, "5", INT64_MIN_VALUE}), "000000");
-    EXPECT_EQ(user_error_message([] { weight_kg_to_gs1_3103(Decimal{false, "5", INT64_MAX_VALUE}); }),
-              WEIGHT_RANGE_MESSAGE);
+    EXPECT_EQ(weight_kg_to_gs1_310n(Decimal{false, "0005", -4}).data, "000005");
+    EXPECT_EQ(weight_kg_to_gs1_310n(Decimal{true, "000", 0}).data, "000000");
+    EXPECT_THROW(weight_kg_to_gs1_310n(Decimal{false, "5x", 0}), std::invalid_argument);
+    EXPECT_THROW(weight_kg_to_gs1_310n(Decimal{false, "5", INT64_MIN_VALUE}), Gs1RuleError);
+    EXPECT_THROW(weight_kg_to_gs1_310n(Decimal{false, "5", INT64_MAX_VALUE}), Gs1RuleError);
 }
 
 TEST(Quantity37, PadsToEightWithinItsRange)
@@ -124,9 +196,17 @@ TEST(Quantity37, PadsToEightWithinItsRange)
     EXPECT_EQ(quantity_to_gs1_37(1360), "00001360");
     EXPECT_EQ(quantity_to_gs1_37(0), "00000000");
     EXPECT_EQ(quantity_to_gs1_37(99999999), "99999999");
-    for (std::int64_t quantity : {std::int64_t{-1}, std::int64_t{100000000}, INT64_MIN_VALUE, INT64_MAX_VALUE}) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {-1, "ilość nie może być ujemna, jest -1"},
+        {INT64_MIN_VALUE, "ilość nie może być ujemna, jest -9223372036854775808"},
+        {100000000, "najwyżej 8 cyfr (99999999), jest 100000000"},
+        {INT64_MAX_VALUE, "najwyżej 8 cyfr (99999999), jest 9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        const auto& quantity = c.first;
+        const auto& rule = c.second;
         SCOPED_TRACE(quantity);
-        EXPECT_EQ(user_error_message([&] { quantity_to_gs1_37(quantity); }), QUANTITY_RANGE_MESSAGE);
+        EXPECT_EQ(user_error_message([&] { quantity_to_gs1_37(quantity); }), "Pole „Stück” (AI 37): " + rule + ".");
     }
 }
 
@@ -194,15 +274,17 @@ TEST(Sscc18, ReportsEachFaultWithItsMessage)
 TEST(Code1, JoinsOrderQuantityAndDate)
 {
     EXPECT_EQ(build_code_1("BA2236104", 1360, "13.03.2026"), "(400)BA2236104(37)00001360(11)260313");
-    EXPECT_EQ(build_code_1("  BA 1 \t", 0, "2026-3-1"), "(400)BA 1(37)00000000(11)260301");
-    EXPECT_EQ(build_code_1("", 99999999, "1/3/2026"), "(400)(37)99999999(11)260301");
+    EXPECT_EQ(build_code_1("  BA-1 \t", 0, "2026-3-1"), "(400)BA-1(37)00000000(11)260301");
+    EXPECT_EQ(build_code_1("X", 99999999, "1/3/2026"), "(400)X(37)99999999(11)260301");
 }
 
-TEST(Code1, ChecksTheDateBeforeTheQuantity)
+TEST(Code1, ChecksTheDateThenTheOrderThenTheQuantity)
 {
-    EXPECT_EQ(user_error_message([] { build_code_1("BA", -1, "31.02.2026"); }), DATE_MESSAGE);
-    EXPECT_EQ(user_error_message([] { build_code_1("BA", -1, "13.03.2026"); }), QUANTITY_RANGE_MESSAGE);
-    EXPECT_EQ(user_error_message([] { build_code_1("BA", 100000000, "13.03.2026"); }), QUANTITY_RANGE_MESSAGE);
+    const std::string negative = "Pole „Stück” (AI 37): ilość nie może być ujemna, jest -1.";
+    EXPECT_EQ(user_error_message([] { build_code_1("", -1, "31.02.2026"); }), "31.02.2026: w 2026 roku luty ma 28 dni.");
+    EXPECT_EQ(user_error_message([] { build_code_1("", -1, "13.03.2026"); }),
+              "Pole „Bestellnummer” (AI 400): nie może być puste.");
+    EXPECT_EQ(user_error_message([] { build_code_1("BA", -1, "13.03.2026"); }), negative);
 }
 
 TEST(Code2, JoinsGtinBatchAndWeight)
@@ -211,17 +293,30 @@ TEST(Code2, JoinsGtinBatchAndWeight)
     EXPECT_EQ(build_code_2("05901111222204", "06", weight), "(02)05901111222204(10)06(3103)527500");
     EXPECT_EQ(build_code_2("5901111222204", "06", weight), "(02)05901111222204(10)06(3103)527500");
     EXPECT_EQ(build_code_2("590-1111-222204", " 06 ", weight), "(02)05901111222204(10)06(3103)527500");
-    EXPECT_EQ(build_code_2("15901111222201", "", decimal("0.0004")), "(02)15901111222201(10)(3103)000000");
+    EXPECT_EQ(build_code_2("15901111222201", "A", decimal("0.0004")), "(02)15901111222201(10)A(3104)000004");
+    // GTIN-8 and GTIN-12 are padded to 14 digits, as GS1 writes them in (02).
+    EXPECT_EQ(build_code_2("9638-5074", "06", decimal("1234.5")), "(02)00000096385074(10)06(3101)012345");
+    EXPECT_EQ(build_code_2("614141000036", "06", weight), "(02)00614141000036(10)06(3103)527500");
 }
 
-TEST(Code2, RejectsGtinsOfOtherLengthsBeforeTheWeight)
+TEST(Code2, ChecksTheGtinThenTheBatchThenTheWeight)
 {
-    for (const char* gtin : {"590111122220", "590111122220412", "", "EAN"}) {
+    const std::pair<const char*, int> lengths[] = {{"590111122220412", 15}, {"", 0}, {"EAN", 0}, {"5901111", 7}};
+    for (const auto& c : lengths) {
+        const auto& gtin = c.first;
+        const auto& digits = c.second;
         SCOPED_TRACE(gtin);
-        EXPECT_EQ(user_error_message([&] { build_code_2(gtin, "06", decimal("5000")); }), GTIN_MESSAGE);
+        EXPECT_EQ(user_error_message([&] { build_code_2(gtin, "", decimal("-1")); }),
+                  "Pole „EAN” (AI 02): GTIN ma 8, 12, 13 albo 14 cyfr, a tu jest ich " + std::to_string(digits) + ".");
     }
-    EXPECT_EQ(user_error_message([] { build_code_2("5901111222204", "06", decimal("1000")); }),
-              WEIGHT_RANGE_MESSAGE);
+    EXPECT_EQ(user_error_message([] { build_code_2("05901111222205", "", decimal("-1")); }),
+              "EAN 05901111222205: zła cyfra kontrolna, powinna być 4.");
+    EXPECT_EQ(user_error_message([] { build_code_2("590111122220", "", decimal("-1")); }),
+              "EAN 590111122220: zła cyfra kontrolna, powinna być 2.");
+    EXPECT_EQ(user_error_message([] { build_code_2("5901111222204", "", decimal("-1")); }),
+              "Pole „Auftrags-Nr” (AI 10): nie może być puste.");
+    EXPECT_EQ(user_error_message([] { build_code_2("5901111222204", "06", decimal("-1")); }),
+              "Pole „Nettowicht” (AI 310n): waga nie może być ujemna, jest -1 kg.");
 }
 
 TEST(GenerateLabels, MakesOneLabelPerPalletOfTheDefaultBatch)
@@ -239,18 +334,19 @@ TEST(GenerateLabels, MakesOneLabelPerPalletOfTheDefaultBatch)
     }
 }
 
-TEST(GenerateLabels, NoPalletsGiveNoLabelsButKod1AndKod2AreStillChecked)
+TEST(GenerateLabels, FewerThanOnePalletIsRefusedAfterKod1AndKod2)
 {
     for (std::int64_t pallets : {std::int64_t{0}, std::int64_t{-4}, INT64_MIN_VALUE}) {
         SCOPED_TRACE(pallets);
         LabelInput input = default_input();
         input.pallets_count = pallets;
-        input.sscc_prefix = "";  // not looked at without pallets
-        EXPECT_TRUE(generate_labels(input).empty());
+        input.sscc_prefix = "";  // the pallets are looked at first
+        EXPECT_EQ(user_error_message([&] { generate_labels(input); }),
+                  "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest " + std::to_string(pallets) + ".");
         input.production_date = "2026.03.13";
         EXPECT_EQ(user_error_message([&] { generate_labels(input); }), DATE_MESSAGE);
         input.production_date = "13.03.2026";
-        input.ean = "123";
+        input.ean = "1";
         EXPECT_EQ(user_error_message([&] { generate_labels(input); }), GTIN_MESSAGE);
     }
 }
@@ -268,13 +364,27 @@ const std::vector<BatchFaultCase>& batch_fault_cases()
     static const std::vector<Case> cases = {
         {"bad date before bad GTIN", [](LabelInput& in) { in.production_date = "x"; in.ean = "1"; }, DATE_MESSAGE},
         {"bad quantity before bad GTIN", [](LabelInput& in) { in.quantity_per_pallet = -1; in.ean = "1"; },
-         QUANTITY_RANGE_MESSAGE},
+         "Pole „Stück” (AI 37): ilość nie może być ujemna, jest -1."},
         {"bad GTIN before bad weight", [](LabelInput& in) { in.ean = "1"; in.weight_kg = decimal("-1"); },
          GTIN_MESSAGE},
-        {"weight of 1000 kg", [](LabelInput& in) { in.weight_kg = decimal("1000"); }, WEIGHT_RANGE_MESSAGE},
-        {"negative weight", [](LabelInput& in) { in.weight_kg = decimal("-0.0004"); }, WEIGHT_RANGE_MESSAGE},
+        {"wrong check digit", [](LabelInput& in) { in.ean = "05901111222205"; },
+         "EAN 05901111222205: zła cyfra kontrolna, powinna być 4."},
+        {"batch of 21 characters", [](LabelInput& in) { in.batch_10 = "ABCDEFGHIJKLMNOPQRSTU"; },
+         "Pole „Auftrags-Nr” (AI 10): najwyżej 20 znaków, jest 21."},
+        {"batch from the serial field",
+         [](LabelInput& in) { in.batch_10 = "20 26"; in.batch_10_field = "serial"; },
+         "Pole „Serial number” (AI 10): spacja na pozycji 3 jest spoza zestawu znaków GS1 (zestaw 82)."},
+        {"order of 31 characters", [](LabelInput& in) { in.order_number_400 = std::string(31, '7'); },
+         "Pole „Bestellnummer” (AI 400): najwyżej 30 znaków, jest 31."},
+        {"weight no AI holds", [](LabelInput& in) { in.weight_kg = decimal("1000.0001"); },
+         "Pole „Nettowicht” (AI 310n): 1000,0001 kg ma 4 miejsca po przecinku, a przy tej wadze zmieszczą się "
+         "najwyżej 2."},
+        {"negative weight", [](LabelInput& in) { in.weight_kg = decimal("-0.0004"); },
+         "Pole „Nettowicht” (AI 310n): waga nie może być ujemna, jest -0,0004 kg."},
         {"quantity over eight digits", [](LabelInput& in) { in.quantity_per_pallet = 100000000; },
-         QUANTITY_RANGE_MESSAGE},
+         "Pole „Stück” (AI 37): najwyżej 8 cyfr (99999999), jest 100000000."},
+        {"no pallets before an empty prefix", [](LabelInput& in) { in.pallets_count = 0; in.sscc_prefix = ""; },
+         NO_PALLETS_MESSAGE},
         {"empty prefix", [](LabelInput& in) { in.sscc_prefix = " - "; }, EMPTY_PREFIX_MESSAGE},
         {"second pallet too long",
          [](LabelInput& in) { in.sscc_prefix = "1234567890123456"; in.sscc_serial_start = 9; in.pallets_count = 2; },
@@ -357,8 +467,7 @@ TEST(LabelBatch, EachLabelIsTheOneGenerateLabelsLists)
          [](LabelInput& in) { in.sscc_prefix = "1234-5678-9012-3456"; in.sscc_serial_start = 0; in.pallets_count = 10; }},
         {"serials that gain a digit",
          [](LabelInput& in) { in.sscc_prefix = "0590111"; in.sscc_serial_start = 99995; in.pallets_count = 12; }},
-        {"no pallets", [](LabelInput& in) { in.pallets_count = 0; }},
-        {"a negative count", [](LabelInput& in) { in.pallets_count = -3; }},
+        {"one pallet", [](LabelInput& in) { in.pallets_count = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +506,7 @@ TEST(LabelBatch, MakesTheLastPalletOfTheLargestBatchAloneAndNothingOutside)
         EXPECT_THROW(batch.label(outside), std::out_of_range);
     }
     input.pallets_count = 0;
-    EXPECT_THROW(LabelBatch(input).label(0), std::out_of_range);
+    EXPECT_EQ(user_error_message([&] { LabelBatch batch(input); }), NO_PALLETS_MESSAGE);
 }
 
 }  // namespace

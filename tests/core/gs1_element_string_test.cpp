@@ -24,8 +24,8 @@ TEST(ElementString, GivesTheHriAndTheDataOfEachSymbol)
         {code_2_element_string("5901111222204", " 06 ", decimal("527.5")), "(02)05901111222204(10)06(3103)527500",
          "02059011112222041006ñ3103527500"},
         {sscc_element_string("059011112222000011"), "(00)059011112222000011", "00059011112222000011"},
-        // The ruvo (02)+(37) shows a GTIN of exactly 14 characters as typed, the bars its digits.
-        {ruvo_top_element_string("5901111 222204", 1360), "(02)5901111 222204(37)00001360",
+        // The ruvo (02)+(37) shows the GTIN as its bars carry it, however it was typed.
+        {ruvo_top_element_string("5901111 222204", 1360), "(02)05901111222204(37)00001360",
          "02059011112222043700001360"},
         {ruvo_top_element_string(" 5901111222204 ", 5), "(02)05901111222204(37)00000005",
          "02059011112222043700000005"},

@@ -212,7 +212,7 @@ TEST(ClassicPreview, SymbolsCarryTheirElementStrings)
     ASSERT_TRUE(sscc.found);
     EXPECT_EQ(sscc.text, test::with_group_separators(build_gs1_data_sscc(labels[1].sscc_raw)));
     EXPECT_EQ(item(page, "hri_3").text.toStdString(), labels[1].sscc_hri);
-    // Kod 1 and Kod 2 come from the form at drawing time, their HRI texts from the label.
+    // Kod 1 and Kod 2 come from the form at drawing time, their HRI texts with them.
     FormValues form = default_form_values();
     form["order"] = "XY1";
     const PreviewPage changed = page_of(preview_source(builtin_layout(), kelvardin_recipient(), form), labels, 0);
@@ -220,7 +220,8 @@ TEST(ClassicPreview, SymbolsCarryTheirElementStrings)
     const PreviewPage unchanged = page_of(preview_source(builtin_layout()), labels, 0);
     EXPECT_NE(item(changed, "barcode_1").image, item(unchanged, "barcode_1").image);
     EXPECT_EQ(item(changed, "barcode_2").image, item(unchanged, "barcode_2").image);
-    EXPECT_EQ(item(changed, "hri_1").text.toStdString(), labels[0].code_1_hri);
+    EXPECT_EQ(item(changed, "hri_1").text.toStdString(), "(400)XY1(37)00001360(11)260313");
+    EXPECT_EQ(item(unchanged, "hri_1").text.toStdString(), labels[0].code_1_hri);
 }
 
 }  // namespace

@@ -182,9 +182,12 @@ TEST(ElementsPreview, MalformedElementsFailTheLabel)
         const PreviewPage page = elements_page(Json::array({element}));
         EXPECT_TRUE(page.placeholder) << element.dump();
     }
+    // A value GS1 refuses fails the label where a symbol carries it, and only there.
     FormValues form = default_form_values();
-    form["serial"] = "Łódź";  // the custom payloads need it encodable, shown or not
-    EXPECT_TRUE(elements_page(Json::array({Json{{"type", "text"}, {"text", "A"}}}), {}, form).placeholder);
+    form["serial"] = "Łódź";
+    EXPECT_FALSE(elements_page(Json::array({Json{{"type", "text"}, {"text", "A"}}}), {}, form).placeholder);
+    EXPECT_TRUE(elements_page(Json::array({Json{{"type", "barcode"}, {"barcode_profile", "ruvo_sscc_batch"}}}), {}, form)
+                    .placeholder);
     // These fail the placeholder page too, and that failure is raised.
     for (const Json& element : {Json{{"type", "text"}, {"text", "A"}, {"x", "10"}}, Json(42)})
         EXPECT_THROW(elements_page(Json::array({element})), UserError) << element.dump();

@@ -250,7 +250,8 @@ TEST(ClassicRenderer, WeightTypedWithACommaStaysAsTypedAndTheBarsReadTheNumber)
     EXPECT_EQ(symbol.text, test::with_group_separators("0205901111222204" "1006\xC3\xB1" "3103527500"));
 }
 
-TEST(ClassicRenderer, FormChangedAfterGenerationShowsInBarsAndTableNotInHri)
+// The HRI under a symbol says what its bars say, so both follow the form.
+TEST(ClassicRenderer, FormChangedAfterGenerationShowsInBarsHriAndTable)
 {
     const std::vector<GeneratedLabel> labels = default_labels();
     FormValues form = default_form_values();
@@ -258,7 +259,7 @@ TEST(ClassicRenderer, FormChangedAfterGenerationShowsInBarsAndTableNotInHri)
     const PrintContext context = print_context(builtin_layout("kelvardin_a5"), render_test::kelvardin_recipient(), form);
     const LabelDrawing d = compute_label_drawing(context, labels[0], TARGET_W, TARGET_H);
     EXPECT_EQ(item(d, "table_order_block.value").text, "NEW42");
-    EXPECT_EQ(item(d, "hri_1").text, QString::fromStdString(labels[0].code_1_hri));  // the old order
+    EXPECT_EQ(item(d, "hri_1").text, "(400)NEW42(37)00001360(11)260313");
     const test::DecodedSymbol symbol = render_test::decode_item(item(d, "barcode_1"));
     ASSERT_TRUE(symbol.found);
     EXPECT_EQ(symbol.text, test::with_group_separators(build_gs1_data_code1("NEW42", 1360, "13.03.2026")));

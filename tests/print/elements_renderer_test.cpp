@@ -308,7 +308,12 @@ TEST(ElementsRenderer, EmptyListDrawsFrameAndFreeTextsOnly)
     EXPECT_EQ(d.items[0].role, "page_frame");
     EXPECT_EQ(d.items[1].role, "free_text_0");
 
+    // A symbol is built when an element draws it, so a value no symbol carries fails nothing.
     layout["elements"] = Json::array({{{"id", "t"}, {"type", "text"}, {"text", "x"}}});
+    EXPECT_NO_THROW(compute_label_drawing(print_context(layout, std::nullopt, broken), labels[0], 1594, 2240));
+    layout["elements"].push_back({{"id", "sscc"}, {"type", "barcode"}, {"barcode_index", 3}});
+    EXPECT_NO_THROW(compute_label_drawing(print_context(layout, std::nullopt, broken), labels[0], 1594, 2240));
+    layout["elements"].push_back({{"id", "kod1"}, {"type", "barcode"}, {"barcode_index", 1}});
     EXPECT_THROW(compute_label_drawing(print_context(layout, std::nullopt, broken), labels[0], 1594, 2240), UserError);
 }
 

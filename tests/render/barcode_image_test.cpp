@@ -77,13 +77,14 @@ TEST(BarcodeImage, EveryBuilderReadsBackAtEveryScaleAndQuietZone)
     const std::string element_strings[] = {
         build_gs1_data_code1("BA2236104", 1360, "13.03.2026"),
         build_gs1_data_code2("5901111222204", "06", weight),
-        build_gs1_data_code2("05901111222204", "", weight),
+        // Element strings that GS1's rules refuse as data still encode as they stand.
+        "0205901111222204" "10" "\xC3\xB1" "3103527500",
         build_gs1_data_sscc("059011112222000011"),
         build_gs1_data_ruvo_top("05901111222204", 1360),
         build_gs1_data_order_only(" BA2236104 "),
         build_gs1_data_sscc_batch("059011112222000028", "2026"),
-        build_gs1_data_sscc_batch("059011112222000028", ""),
-        build_gs1_data_code1("A-b c/9~", 0, "1/3/2026"),
+        "00059011112222000028" "10",
+        "400A-b c/9~\xC3\xB1" "3700000000\xC3\xB1" "11260301",
     };
     for (const std::string& element_string : element_strings) {
         for (int scale = 1; scale <= 3; ++scale) {
@@ -105,14 +106,15 @@ TEST(BarcodeImage, ShortestEncodingReadsBackTheSameData)
     const std::string element_strings[] = {
         build_gs1_data_code1("BA2236104", 1360, "13.03.2026"),
         build_gs1_data_code2("5901111222204", "06", weight),
-        build_gs1_data_code2("05901111222204", "", weight),
+        // Element strings that GS1's rules refuse as data still encode as they stand.
+        "0205901111222204" "10" "\xC3\xB1" "3103527500",
         build_gs1_data_code2("05901111222204", "123", weight),  // FNC1 after an odd digit run
         build_gs1_data_sscc("059011112222000011"),
         build_gs1_data_ruvo_top("05901111222204", 1360),
         build_gs1_data_order_only(" 4500012345 "),
         build_gs1_data_sscc_batch("059011112222000028", "2026"),
         build_gs1_data_sscc_batch("059011112222000028", "L7"),
-        build_gs1_data_code1("A-b c/9~", 0, "1/3/2026"),
+        "400A-b c/9~\xC3\xB1" "3700000000\xC3\xB1" "11260301",
         "10ñ" "21" "1ñ" "9912345",  // FNC1 between digits
         "10abc12345678ñ37" "12",
     };
@@ -222,7 +224,7 @@ TEST(BarcodeImage, RefusesRastersTooLargeToHold)
 
 TEST(BarcodeImage, RefusesCharactersOutsideCodeSetB)
 {
-    EXPECT_EQ(user_error_message([] { make_gs1_barcode_image(build_gs1_data_order_only("BAą1")); }),
+    EXPECT_EQ(user_error_message([] { make_gs1_barcode_image("400BAą1"); }),
               "Znak spoza Code128-B: 'ą'");
     EXPECT_EQ(user_error_message([] { make_gs1_barcode_image("10AB\tC"); }), "Znak spoza Code128-B: '\\t'");
 }

@@ -95,8 +95,9 @@ TEST(DefaultPayloads, FailuresOfTheFormReachTheCaller)
     const Case cases[] = {
         {"qty", "12a", "Niepoprawna ilość na palecie"},
         {"weight", "heavy", "Niepoprawna waga netto"},
-        {"order", "BĄ1", "Znak spoza Code128-B: 'Ą'"},
-        {"batch", "0\t6", "Znak spoza Code128-B: '\\t'"},
+        {"order", "BĄ1", "Pole „Bestellnummer” (AI 400): znak „Ą” na pozycji 2 jest spoza zestawu znaków GS1"},
+        {"batch", "0\t6", "Pole „Auftrags-Nr” (AI 10): znak „\\t” na pozycji 2 jest spoza"},
+        {"ean", "05901111222205", "EAN 05901111222205: zła cyfra kontrolna, powinna być 4."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -21,6 +21,11 @@ TEST_F(WindowTest, GeneratesTheDefaultBatchIntoStatusPanelAndPreview)
     EXPECT_EQ(find<QLabel>("validation_Kod 1")->text(), "(400)BA2236104(37)00001360(11)260313");
     EXPECT_EQ(find<QLabel>("validation_Kod 2")->text(), "(02)05901111222204(10)06(3103)527500");
     EXPECT_EQ(find<QLabel>("validation_SSCC")->text(), "(00)059011112222000011");
+    EXPECT_EQ(find<QLabel>("validation_gs1_rules")->text(),
+              QString::fromUtf8("Kod 1: (400)BA2236104(37)00001360(11)260313: zgodny z regułami GS1.\n"
+                                "Kod 2: (02)05901111222204(10)06(3103)527500: zgodny z regułami GS1.\n"
+                                "SSCC: (00)059011112222000011: zgodny z regułami GS1.\n"
+                                "Powiązania AI na etykiecie: zgodne z regułami GS1."));
     const QString sizes = find<QLabel>("validation_gs1_sizes")->text();
     EXPECT_TRUE(sizes.contains(QString::fromUtf8("Kod 1: X 0,311 mm (3–4 px), 398 modułów"))) << sizes.toStdString();
     EXPECT_TRUE(sizes.contains(QString::fromUtf8("code_set „auto”"))) << sizes.toStdString();
@@ -47,16 +52,27 @@ TEST_F(WindowTest, AFailingGenerationShowsItsMessageAndKeepsThePreviousLabels)
     EXPECT_TRUE(find<QLabel>("header_status")->text().startsWith(QString::fromUtf8("Papiersäcke")));
 }
 
-TEST_F(WindowTest, EnterInAFieldGeneratesAndPalletsZeroGivesNoLabelsWithoutABox)
+// A value GS1's rules refuse is named in the box and on the validation card's status line.
+TEST_F(WindowTest, EnterInAFieldGeneratesAndPalletsZeroIsRefusedInTheBoxAndOnTheCard)
 {
     GS1App& window = open();
     type_into("pallets", "0");
     QTest::keyClick(entry("pallets"), Qt::Key_Return);
-    EXPECT_TRUE(services_.boxes.empty());
+    const QString message = QString::fromUtf8("Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.");
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].title, QString::fromUtf8("Błąd"));
+    EXPECT_EQ(services_.boxes[0].text, message);
     EXPECT_TRUE(window.state().app.last_generated_labels.empty());
-    EXPECT_TRUE(find<QLabel>("header_status")->text().contains("PALETY: 0"));
-    EXPECT_EQ(find<QLabel>("validation_status_line")->text(),
-              QString::fromUtf8("Brak wygenerowanych etykiet do walidacji."));
+    EXPECT_EQ(find<QLabel>("validation_status_line")->text(), message);
+    EXPECT_EQ(find<QLabel>("validation_gs1_rules")->text(), QString::fromUtf8("Błąd GS1: ") + message);
+    EXPECT_EQ(find<QLabel>("validation_SSCC")->text(), "-");
+
+    type_into("pallets", "3");
+    type_into("batch", "ABCDEFGHIJKLMNOPQRSTU");
+    click("generate_button");
+    ASSERT_EQ(services_.boxes.size(), 2u);
+    EXPECT_EQ(services_.boxes[1].text, QString::fromUtf8("Pole „Auftrags-Nr” (AI 10): najwyżej 20 znaków, jest 21."));
+    EXPECT_EQ(find<QLabel>("validation_status_line")->text(), services_.boxes[1].text);
 }
 
 TEST_F(WindowTest, EachRecipientKeepsItsOwnValuesRowsAndLabels)

@@ -82,11 +82,13 @@ TEST(ZplBarcodeData, EverySpecialCharacterIsEncodedAsItselfAndNoCommand)
     }
 }
 
+// Of ZPL's own characters, set 82 lets through ">" (a mode of ^BC), "_" (the hex
+// escape) and their kin; the caret, the tilde and the backslash GS1 refuses.
 TEST(ZplBarcodeData, HostileFormValuesReachTheSymbolsExactly)
 {
     FormValues form = default_form_values();
-    form["order"] = "X>:^XZ~JA_41\\&<12";
-    form["batch"] = ">;>8 ^FS~HS";
+    form["order"] = "X>:_5EXZ_41&<12";
+    form["batch"] = ">;>8_FS";
     const PrintContext context = print_context(builtin_layout("kelvardin_a5"), render_test::kelvardin_recipient(), form);
     const GeneratedLabel label = default_labels(form)[0];
     const std::string job = make_zpl_format_maker(context, ZplLabelSettings{})(label);
@@ -99,9 +101,19 @@ TEST(ZplBarcodeData, HostileFormValuesReachTheSymbolsExactly)
     ASSERT_EQ(pdf.symbols.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(format.barcodes[i].text, with_group_separators(pdf.symbols[i].element_string));
-    EXPECT_NE(format.barcodes[0].text.find("X>:^XZ~JA_41\\&<12"), std::string::npos);
+    EXPECT_NE(format.barcodes[0].text.find("X>:_5EXZ_41&<12"), std::string::npos);
     // Exactly one format, one picture and three fields: nothing of the data became a command.
     EXPECT_EQ(format.graphics.size(), 1u);
+
+    form["order"] = "X>:^XZ~JA_41\\&<12";
+    const PrintContext refused = print_context(builtin_layout("kelvardin_a5"), render_test::kelvardin_recipient(), form);
+    try {
+        make_zpl_format_maker(refused, ZplLabelSettings{})(label);
+        FAIL() << "no error";
+    } catch (const Gs1RuleError& error) {
+        EXPECT_EQ(std::string(error.what()), "Pole „Bestellnummer” (AI 400): znaki spoza zestawu znaków GS1 (zestaw 82): "
+                                             "„^” na pozycji 4, „~” na pozycji 7, „\\” na pozycji 13.");
+    }
 }
 
 TEST(ZplBarcodeData, PolishLettersInTextsLeaveTheFormatPlainAscii)
@@ -114,18 +126,23 @@ TEST(ZplBarcodeData, PolishLettersInTextsLeaveTheFormatPlainAscii)
         ASSERT_TRUE(c == '\n' || (c >= 32 && c <= 126)) << static_cast<int>(static_cast<unsigned char>(c));
 }
 
-TEST(ZplBarcodeData, AnOrderNumberOutsideCode128FailsAsOnThePdf)
+// A form changed after generation is held to the same rules where the symbols are made.
+TEST(ZplBarcodeData, AnOrderNumberOutsideTheGs1SetFailsAsOnThePdf)
 {
+    const GeneratedLabel label = default_labels()[0];
     FormValues form = default_form_values();
     form["order"] = "ZAMÓWIENIE";
     const PrintContext context = print_context(builtin_layout("kelvardin_a5"), render_test::kelvardin_recipient(), form);
     const ZplFormatMaker make = make_zpl_format_maker(context, ZplLabelSettings{});
+    const std::string message =
+        "Pole „Bestellnummer” (AI 400): znak „Ó” na pozycji 4 jest spoza zestawu znaków GS1 (zestaw 82).";
     try {
-        make(default_labels(form)[0]);
+        make(label);
         FAIL() << "no error";
     } catch (const UserError& error) {
-        EXPECT_EQ(std::string(error.what()), "Znak spoza Code128-B: 'Ó'");
+        EXPECT_EQ(std::string(error.what()), message);
     }
+    EXPECT_THROW(compute_label_drawing(context, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT), Gs1RuleError);
 }
 
 // An elements layout with one barcode element (Kod 3, the SSCC) turned by `rotation`.
