@@ -8,17 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Configures DIR with compiler CXX and the given cmake options, warnings as
-# errors, unless it already is configured so.
+# Configures DIR with compiler CXX and the given -D options, warnings as
+# errors, unless its cache already holds them (setup.sh's build/ does).
 configure_strict() {
   local dir=$1 cxx=$2
   shift 2
-  local options=(-G Ninja -DZELVOR_WARNINGS_AS_ERRORS=ON "$@")
-  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/configured-with" 2>/dev/null)" != "$cxx ${options[*]}" ]; then
-    # Options of an earlier configuration stay in the cache: start it anew.
-    rm -f "$dir/CMakeCache.txt"
-    CXX=$cxx cmake -S . -B "$dir" "${options[@]}"
-    printf '%s' "$cxx ${options[*]}" >"$dir/configured-with"
+  local options=(-DZELVOR_WARNINGS_AS_ERRORS=ON "$@") option name value configured=yes
+  [ -f "$dir/build.ninja" ] || configured=no
+  for option in "${options[@]}"; do
+    name=${option#-D}; value=${name#*=}; name=${name%%=*}
+    grep -qx "$name:[A-Z]*=$value" "$dir/CMakeCache.txt" 2>/dev/null || configured=no
+  done
+  if [ $configured = no ]; then
+    CXX=$cxx cmake -S . -B "$dir" -G Ninja "${options[@]}"
   fi
 }
 configure_strict build g++ -DCMAKE_BUILD_TYPE=Release
