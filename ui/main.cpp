@@ -20,6 +20,13 @@ namespace {
 
 int run_window(int argc, char** argv)
 {
+#ifdef Q_OS_WIN
+    // Labels are drawn with FreeType, as the command line draws them: Windows'
+    // own engine gives other glyph pixels, so the PDF would depend on which
+    // program printed it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     QApplication application(argc, argv);
     // The desktop matches the window to its menu entry (and icon) by this name.
     QApplication::setDesktopFileName("pl.zelvor.gs1");

@@ -25,3 +25,22 @@ press_f5_and_see_the_preview() {
   echo "$message"
   exit 1
 }
+
+# Fails with a message unless the page rasters of the PDFs A and B are the same
+# bytes (pdfimages writes each page's raster as it is stored).
+same_pdf_pages() {
+  local a=$1 b=$2 dir
+  dir=$(mktemp -d "$out/pages.XXXXXX")
+  pdfimages "$a" "$dir/a" && pdfimages "$b" "$dir/b" || { echo "pdfimages cannot read the PDFs"; exit 1; }
+  local count_a count_b
+  count_a=$(find "$dir" -name 'a-*' | wc -l)
+  count_b=$(find "$dir" -name 'b-*' | wc -l)
+  [ "$count_a" -gt 0 ] && [ "$count_a" -eq "$count_b" ] ||
+    { echo "the PDFs hold $count_a and $count_b page rasters"; exit 1; }
+  local page
+  for page in "$dir"/a-*; do
+    cmp -s "$page" "$dir/b-${page##*/a-}" ||
+      { echo "the window's and the command line's PDFs differ in raster ${page##*/a-}"; exit 1; }
+  done
+  rm -rf "$dir"
+}
