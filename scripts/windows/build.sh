@@ -22,7 +22,8 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/configured-with" 2>/dev/nul
   cmake -S . -B "$build" "${configure[@]}"
   printf '%s' "${configure[*]}" >"$build/configured-with"
 fi
-cmake --build "$build" --parallel
+# The zip needs the two programs only; scripts/windows/test.sh builds the tests.
+cmake --build "$build" --parallel --target zelvor-gs1 zelvor-gs1-cli
 
 bash scripts/windows/stage.sh "$build" "$prefix" "$build/zelvor-gs1"
 rm -f "$build/zelvor-gs1-windows-x64.zip"
