@@ -18,8 +18,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 namespace zelvor {
 
@@ -188,17 +192,17 @@ void GS1App::_build_ui()
     root_layout->setRowMinimumHeight(1, 10);
     auto* content = new QWidget(root);
     content->setProperty("role", "inner");
-    auto* columns = new QGridLayout(content);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setHorizontalSpacing(36);  // 24 px right of the left card, 12 px left of the right one
+    columns_ = new QGridLayout(content);
+    columns_->setContentsMargins(0, 0, 0, 0);
+    columns_->setHorizontalSpacing(36);  // 24 px right of the left card, 12 px left of the right one
     QWidget* left = build_left_card(content);
     QWidget* right = build_right_card(content);
-    columns->addWidget(left, 0, 0);
-    columns->addWidget(right, 0, 1);
-    columns->setColumnStretch(0, 1);
-    columns->setColumnStretch(1, 3);
-    columns->setColumnMinimumWidth(0, 460);
-    columns->setColumnMinimumWidth(1, 920);
+    columns_->addWidget(left, 0, 0);
+    columns_->addWidget(right, 0, 1);
+    columns_->setColumnStretch(0, 1);
+    columns_->setColumnStretch(1, 3);
+    columns_->setColumnMinimumWidth(0, FORM_COLUMN_MIN_WIDTH);
+    columns_->setColumnMinimumWidth(1, PREVIEW_COLUMN_MIN_WIDTH);
     root_layout->addWidget(content, 2, 0);
     root_layout->setRowStretch(2, 1);
     setCentralWidget(root);
@@ -233,6 +237,45 @@ void GS1App::print_labels()
 void GS1App::on_left_mousewheel(int delta)
 {
     context_->form_panel->scroll_steps(-delta / 120);
+}
+
+QSize GS1App::content_area(const QRect& available)
+{
+    // Windows knows the frame once the native window exists; elsewhere it may read zero until shown.
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    QSize area = available.size().shrunkBy(frame);
+    // At 125 % a frame of 28 screen pixels reads as 22 (22.4) here: one pixel
+    // less keeps the rounding from pushing the bottom edge off the screen.
+    const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
+    if (ratio != std::floor(ratio))
+        area -= QSize(1, 1);
+    return area;
+}
+
+void GS1App::apply_minimum(const WindowFit& fit)
+{
+    columns_->setColumnMinimumWidth(1, fit.preview_column_minimum);
+    setMinimumSize(fit.minimum);
+}
+
+void GS1App::fit_to_screen(const QRect& available)
+{
+    const QSize area = content_area(available);
+    const WindowFit fit = fit_window_to_area(area);
+    apply_minimum(fit);
+    resize(fit.size);
+    // Centred in the free area, frame and all, so that no edge lies under the taskbar or off the screen.
+    const QSize frame = available.size() - area;
+    move(available.x() + (available.width() - fit.size.width() - frame.width()) / 2,
+         available.y() + (available.height() - fit.size.height() - frame.height()) / 2);
+    if (!follows_screen_ && windowHandle() != nullptr) {
+        follows_screen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen != nullptr)
+                apply_minimum(fit_window_to_area(content_area(screen->availableGeometry())));
+        });
+    }
 }
 
 void GS1App::closeEvent(QCloseEvent* event)

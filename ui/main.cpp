@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ int run_window(int argc, char** argv)
     }
     if (!window)
         return 1;
+    window->fit_to_screen(window->screen()->availableGeometry());
     window->show();
     return application.exec();
 }
