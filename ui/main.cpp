@@ -9,6 +9,7 @@
 #include "storage/data_dir.h"
 #include "storage/program_files.h"
 #include "ui/gs1_app.h"
+#include "ui/ui_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,9 @@ int run_window(int argc, char** argv)
     QApplication application(argc, argv);
     // The desktop matches the window to its menu entry (and icon) by this name.
     QApplication::setDesktopFileName("pl.zelvor.gs1");
+    // A box shown before the window exists (a store that can't be read, a data
+    // folder that can't be made) wears the window's theme like every later one.
+    application.setStyleSheet(zelvor::build_style_sheet(zelvor::UIColors{}, QString()));
     using namespace zelvor;
     DesktopServices services;
     std::unique_ptr<GS1App> window;

@@ -91,7 +91,7 @@ TEST_F(LabelsCommand, ReportsTheSystemsMessageAndExits1)
         {{"--field", "qty=100000000"}, "Ilość na palecie musi być w zakresie od 0 do 99999999."},
         {{"--field", "prefix=1234567890123456", "--field", "sscc_start=9", "--field", "pallets=2"},
          "sscc_prefix + sscc_serial_start jest za długie. Razem przed cyfrą kontrolną musi wyjść dokładnie 17 cyfr."},
-        {{"--recipient", "Nobody"}, "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json."},
+        {{"--recipient", "Nobody"}, "Nie ma odbiorcy o nazwie „Nobody” w recipients.json."},
     };
     for (const auto& [options, message] : cases) {
         SCOPED_TRACE(message);
@@ -209,7 +209,8 @@ TEST_F(BarcodeCommand, AnUnwritablePlaceIsNamedInTheMessage)
     const QString path = out_dir.file("no-such-folder/symbol.png");
     const CliResult result = barcode({"--data", "10AB", "--output", path});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err.rfind("Nie można zapisać pliku „" + path.toStdString() + "”", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "Nie można zapisać pliku „" + QDir::toNativeSeparators(path).toStdString() +
+                              "”: katalog nie istnieje.\n");
     EXPECT_FALSE(QFileInfo::exists(path));
     const QStringList left = QDir(out_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();

@@ -69,6 +69,11 @@ app_pid=$!
 box=$(timeout 30 xdotool search --sync --name '^Błąd$' | head -1)
 [ -n "$box" ] || { echo "no box titled Błąd for a broken store"; exit 1; }
 xdotool search --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null && { echo "the window opened on a broken store"; exit 1; }
+# The box wears the window's theme: its ground is bg_main, as every other box's.
+sleep 0.5
+"$screenshot" "$box" "$out/error_box.png"
+ground=$("$screenshot" --pixel "$out/error_box.png" 3 3)
+[ "$ground" = "#041d16" ] || { echo "the start-up error box is not in the window's theme (ground $ground)"; exit 1; }
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key Return
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
