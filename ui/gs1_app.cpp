@@ -13,13 +13,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -33,6 +38,7 @@ GS1App::GS1App(const DataPaths& paths, UiServices& services, PrintSettings print
     setWindowTitle(QString("Zelvor_GS1 v") + APP_VERSION);
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     setMinimumSize(WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
+    setAcceptDrops(true);
     // The stores: created, loaded, repaired, synchronised with the profile files.
     state_ = std::make_unique<WindowState>(start_up(paths));
     context_ = std::make_unique<WindowContext>(*state_, services, this);
@@ -276,6 +282,40 @@ void GS1App::fit_to_screen(const QRect& available)
                 apply_minimum(fit_window_to_area(content_area(screen->availableGeometry())));
         });
     }
+}
+
+void GS1App::offer_profile_import(const QString& file)
+{
+    zelvor::offer_profile_import(*context_, file);
+}
+
+namespace {
+
+// The one local file being dragged, or empty: a folder, several files or other data are not taken.
+QString dragged_file(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QString file = data->urls().first().toLocalFile();
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+}  // namespace
+
+void GS1App::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!dragged_file(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void GS1App::dropEvent(QDropEvent* event)
+{
+    const QString file = dragged_file(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the question box must not run inside the drag.
+    QTimer::singleShot(0, this, [this, file] { offer_profile_import(file); });
 }
 
 void GS1App::closeEvent(QCloseEvent* event)

@@ -37,9 +37,13 @@ public:
     // taskbar left out), frame included; see window_fit.h. Moving to another
     // screen later holds the minimum to that screen.
     void fit_to_screen(const QRect& available);
+    // A profile file handed to the program (its command line, a drop): asks, then imports it.
+    void offer_profile_import(const QString& file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void _load_window_icon();

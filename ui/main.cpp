@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <string>
 #include <string_view>
@@ -49,6 +51,16 @@ int run_window(int argc, char** argv)
         return 1;
     window->fit_to_screen(window->screen()->availableGeometry());
     window->show();
+    // "Otwórz za pomocą", a file dragged onto the program's icon or its command
+    // line: the first file named is offered for import once the window shows.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith('-') && QFileInfo(argument).isFile()) {
+            GS1App* shown = window.get();
+            QTimer::singleShot(0, shown, [shown, argument] { shown->offer_profile_import(argument); });
+            break;
+        }
+    }
     return application.exec();
 }
 
