@@ -192,7 +192,7 @@ TEST_F(BarcodeCommand, AFailureWritesNothing)
         {{"--data", "10AB", "--scale", "-1", "--output", existing}, "Skala kodu kreskowego nie może być ujemna: -1."},
         {{"--data", "10AB", "--scale", "0", "--output", fresh},
          "Kod kreskowy nie ma ani jednego piksela (skala lub wysokość 0), więc nie zapisano pliku „" +
-             fresh.toStdString() + "”."},
+             QDir::toNativeSeparators(fresh).toStdString() + "”."},
     };
     for (const auto& [options, message] : cases) {
         SCOPED_TRACE(message);
