@@ -57,7 +57,7 @@ done
 find "$out" -iname '*.exe' -o -iname '*.dll' | while read -r binary; do "$strip" --strip-unneeded "$binary"; done
 
 # README.txt and the notices, with Windows line ends for Notepad.
-version=$(sed -n 's/^project(ZelvorGS1 VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+version=$(bash "$repo/scripts/windows/version.sh")
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 sed "s/@VERSION@/$version/g" "$repo/assets/windows/README.txt" >"$out/README.tmp"
 crlf "$out/README.tmp" "$out/README.txt"
