@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/windows/build.sh
 
-packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation fontconfig g++ pkg-config)
+packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation fontconfig unzip g++ pkg-config)
 bash scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
