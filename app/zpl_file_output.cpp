@@ -3,6 +3,7 @@
 #include "app/pdf_system_print.h"
 #include "app/current_print_context.h"
 #include "core/user_error.h"
+#include "platform/system_errors.h"
 #include "render/zpl/zpl_batch.h"
 #include "render/zpl/zpl_formats.h"
 #include "storage/atomic_file.h"
@@ -22,11 +23,11 @@ std::string shown(const QString& path)
 [[noreturn]] void throw_file_error(const QString& path, const AtomicFileError& error)
 {
     if (error.stage() == AtomicFileError::Stage::replace && error.target_in_use())
-        throw UserError("Nie udało się zastąpić pliku ZPL \"" + shown(path) +
-                        "\": plik jest otwarty w innym programie. Zamknij go i spróbuj ponownie.");
-    throw UserError(std::string(error.stage() == AtomicFileError::Stage::replace ? "Nie udało się zastąpić pliku ZPL \""
-                                                                                  : "Nie udało się zapisać pliku ZPL \"") +
-                    shown(path) + "\": " + error.reason().toStdString() + ".");
+        throw UserError("Nie udało się zastąpić pliku ZPL „" + shown(path) + "”: " + REASON_FILE_IN_USE +
+                        ". Zamknij go i spróbuj ponownie.");
+    throw UserError(std::string(error.stage() == AtomicFileError::Stage::replace ? "Nie udało się zastąpić pliku ZPL „"
+                                                                                  : "Nie udało się zapisać pliku ZPL „") +
+                    shown(path) + "”: " + error.reason().toStdString() + ".");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// Draws the program's own wordmark "ZELVOR": zelvor.ico (the window icon,
-// 256 x 256) in the window's theme colours, and zelvor.png (the label logo,
-// 512 x 512) in black on a clear ground, because labels go to monochrome
-// warehouse printers, where a coloured logo prints as a grey raster and turns
-// every page into a full-colour image three times the size. The desktop's
-// menu icons, icons/hicolor/SIZE/apps/pl.zelvor.gs1.png, are the window icon
-// drawn afresh at each size of the icon theme.
+// Draws the program's own wordmark "ZELVOR": the window icon in the window's
+// theme colours, and zelvor.png (the label logo, 512 x 512) in black on a
+// clear ground, because labels go to monochrome warehouse printers, where a
+// coloured logo prints as a grey raster and turns every page into a
+// full-colour image three times the size. The window icon is drawn afresh at
+// each size of the desktop's icon theme, icons/hicolor/SIZE/apps/pl.zelvor.gs1.png;
+// make_icons.sh packs the sizes Windows shows (16 to 256) into zelvor.ico.
 // Run through make_icons.sh; the generated files are kept in the repository.
 
 #include <QDir>
@@ -12,7 +12,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,11 +67,6 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
     if (!wordmark(512, PRINT).save(folder + "/zelvor.png", "PNG")) {
         std::fprintf(stderr, "cannot write zelvor.png\n");
-        return 1;
-    }
-    QImageWriter ico(folder + "/zelvor.ico", "ico");
-    if (!ico.write(wordmark(256, THEME))) {
-        std::fprintf(stderr, "cannot write zelvor.ico: %s\n", ico.errorString().toUtf8().constData());
         return 1;
     }
     for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {

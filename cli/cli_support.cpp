@@ -5,6 +5,7 @@
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "storage/atomic_file.h"
+#include "storage/json_file.h"
 #include "storage/recipients.h"
 
 #include <QFileInfo>
@@ -93,7 +94,7 @@ void prepare_batch_form(CliSession& session, const BatchOptions& options)
 
 void write_png_file(const QImage& image, const QString& path)
 {
-    const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
+    const std::string shown = display_path(QFileInfo(path).absoluteFilePath()).toStdString();
     if (image.isNull())
         throw UserError("Obraz nie ma ani jednego piksela, więc nie zapisano pliku „" + shown + "”.");
     try {
@@ -113,7 +114,7 @@ void select_recipient(CliSession& session, const QString& name)
 {
     const std::string wanted = name.toStdString();
     if (!zelvor::select_recipient(session.state, wanted))
-        throw UserError("Nie ma odbiorcy o nazwie \"" + wanted + "\" w recipients.json.");
+        throw UserError("Nie ma odbiorcy o nazwie „" + wanted + "” w recipients.json.");
 }
 
 void write_stdout(std::string_view text)

@@ -7,6 +7,7 @@
 #include "core/gs1_core.h"
 #include "core/user_error.h"
 #include "render/barcode_image.h"
+#include "storage/json_file.h"
 
 #include <QFileInfo>
 
@@ -75,7 +76,7 @@ int run_barcode_command(CliSession&, ArgumentReader& args)
     const QImage image = make_gs1_barcode_image(data->toStdString(), scale, bar_height, quiet_zone);
     if (image.isNull())
         throw UserError("Kod kreskowy nie ma ani jednego piksela (skala lub wysokość 0), więc nie zapisano pliku „" +
-                        QFileInfo(*output).absoluteFilePath().toStdString() + "”.");
+                        display_path(QFileInfo(*output).absoluteFilePath()).toStdString() + "”.");
     write_png_file(image, *output);
     return 0;
 }

@@ -48,7 +48,7 @@ int run_layout_command(CliSession& session, ArgumentReader& args)
     AppState& state = session.state;
     const std::optional<Json> record = get_recipient_by_name(state, recipient.toStdString());
     if (!record)
-        throw UserError("Nie ma odbiorcy o nazwie \"" + recipient.toStdString() + "\" w recipients.json.");
+        throw UserError("Nie ma odbiorcy o nazwie „" + recipient.toStdString() + "” w recipients.json.");
     const Json layout = _get_layout(state, &*record);
     write_stdout(store_json_text(layout) + "\n");
     return 0;

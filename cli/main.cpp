@@ -8,6 +8,7 @@
 #include "core/user_error.h"
 #include "platform/console_output.h"
 #include "platform/process_end.h"
+#include "render/system_fonts.h"
 #include "storage/data_dir.h"
 #include "storage/program_files.h"
 
@@ -117,10 +118,11 @@ bool is_help_option(const QString& word)
 }
 
 // Standard error carries the program's own messages only; the toolkit's
-// warnings (such as a missing XDG runtime folder) would bury them.
+// warnings (such as a missing XDG runtime folder) would bury them. A font
+// database that finds no fonts is the exception: texts would come out as boxes.
 void drop_toolkit_chatter(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    if (type == QtCriticalMsg || type == QtFatalMsg || message.startsWith(QLatin1String("QFontDatabase:")))
         zelvor::cli::write_stderr(message.toStdString() + "\n");
 }
 
@@ -133,8 +135,11 @@ int run_command_line(int argc, char** argv)
     // Fonts and rasters need a GUI application object, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    zelvor::prepare_screenless_fonts();
     qInstallMessageHandler(drop_toolkit_chatter);
     QGuiApplication app(argc, argv);
+    zelvor::register_user_fonts();
+    zelvor::install_font_fallbacks();
 
     using namespace zelvor;
     using namespace zelvor::cli;

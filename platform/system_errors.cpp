@@ -16,16 +16,16 @@ namespace {
 std::string known_errno_reason(int error_number)
 {
     switch (error_number) {
-    case ENOSPC: return "brak miejsca na dysku";
+    case ENOSPC: return REASON_NO_SPACE;
 #ifdef EDQUOT
     case EDQUOT: return "wyczerpany przydział miejsca na dysku";
 #endif
     case EACCES:
-    case EPERM: return "brak uprawnień";
-    case EROFS: return "dysk jest tylko do odczytu";
-    case ENOENT: return "plik lub katalog nie istnieje";
-    case ENOTDIR: return "część ścieżki nie jest katalogiem";
-    case EISDIR: return "to jest katalog, a nie plik";
+    case EPERM: return REASON_NO_PERMISSION;
+    case EROFS: return REASON_READ_ONLY_DISK;
+    case ENOENT: return REASON_FILE_OR_FOLDER_MISSING;
+    case ENOTDIR: return REASON_PATH_THROUGH_A_FILE;
+    case EISDIR: return REASON_IS_A_FOLDER;
     case ENAMETOOLONG: return "za długa nazwa pliku";
     case EIO: return "błąd wejścia-wyjścia dysku";
     case EMFILE:
@@ -48,14 +48,14 @@ std::string known_windows_reason(DWORD code)
 {
     switch (code) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "brak miejsca na dysku";
-    case ERROR_ACCESS_DENIED: return "brak uprawnień";
-    case ERROR_WRITE_PROTECT: return "dysk jest tylko do odczytu";
-    case ERROR_FILE_NOT_FOUND:
+    case ERROR_HANDLE_DISK_FULL: return REASON_NO_SPACE;
+    case ERROR_ACCESS_DENIED: return REASON_NO_PERMISSION;
+    case ERROR_WRITE_PROTECT: return REASON_READ_ONLY_DISK;
+    case ERROR_FILE_NOT_FOUND: return REASON_FILE_MISSING;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE: return "plik lub katalog nie istnieje";
-    case ERROR_DIRECTORY: return "część ścieżki nie jest katalogiem";
+    case ERROR_INVALID_DRIVE: return REASON_FOLDER_MISSING;
+    case ERROR_DIRECTORY: return REASON_PATH_THROUGH_A_FILE;
     case ERROR_FILENAME_EXCED_RANGE: return "za długa nazwa pliku";
     case ERROR_INVALID_NAME: return "niepoprawna nazwa pliku";
     case ERROR_CRC:
@@ -66,7 +66,7 @@ std::string known_windows_reason(DWORD code)
     case ERROR_FILE_TOO_LARGE: return "plik jest za duży";
     // A viewer that holds the PDF open is the usual cause on Windows.
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return "plik jest zajęty";
+    case ERROR_LOCK_VIOLATION: return REASON_FILE_IN_USE;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return "brak pamięci";
     case ERROR_FILE_EXISTS:

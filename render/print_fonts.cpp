@@ -4,6 +4,7 @@
 #include "core/user_error.h"
 #include "layout/layout_fonts.h"
 #include "render/raster_bounds.h"
+#include "render/system_fonts.h"
 #include "storage/program_files.h"
 
 #include <QCoreApplication>
@@ -42,12 +43,9 @@ QStringList system_font_directories()
 {
     QStringList folders;
 #if defined(Q_OS_WIN)
-    const QString windir = qEnvironmentVariable("WINDIR");
-    if (!windir.isEmpty())
-        folders << QDir(windir).filePath("Fonts");
-    const QString local = qEnvironmentVariable("LOCALAPPDATA");
-    if (!local.isEmpty())
-        folders << QDir(local).filePath("Microsoft/Windows/Fonts");
+    for (const QString& folder : {windows_system_font_folder(), windows_user_font_folder()})
+        if (!folder.isEmpty())
+            folders << folder;
 #elif defined(Q_OS_MACOS)
     folders << "/Library/Fonts" << "/System/Library/Fonts" << QDir::home().filePath("Library/Fonts");
 #else

@@ -53,13 +53,24 @@ QString polish(const std::string& reason)
 }
 
 // Why a lock file could not be taken; QLockFile keeps no error number.
-QString lock_failure_text(QLockFile::LockError error, const QString& target_path)
+QString lock_failure_text(QLockFile::LockError error)
 {
     if (error == QLockFile::PermissionError)
-        return "brak uprawnień do zapisu w katalogu";
-    if (!QFileInfo(target_path).absoluteDir().exists())
-        return "katalog nie istnieje";
+        return REASON_NO_PERMISSION;
     return "nie można utworzyć pliku blokady";
+}
+
+// Why `target_path` can't become a file, found out before anything is written
+// (a long PDF run would otherwise fail only at its end); empty when it can.
+QString why_not_a_file_target(const QString& target_path)
+{
+    const QFileInfo target(target_path);
+    if (target.isDir())
+        return REASON_IS_A_FOLDER;
+    const QFileInfo folder(target.absolutePath());
+    if (folder.isDir())
+        return {};
+    return folder.exists() ? REASON_PATH_THROUGH_A_FILE : REASON_FOLDER_MISSING;
 }
 
 }  // namespace
@@ -77,6 +88,8 @@ AtomicFileError::AtomicFileError(Stage stage, const QString& reason, bool target
 AtomicFile::AtomicFile(const QString& target_path, PartLock part_lock)
     : target_path_(QFileInfo(target_path).absoluteFilePath())
 {
+    if (const QString reason = why_not_a_file_target(target_path_); !reason.isEmpty())
+        throw AtomicFileError(AtomicFileError::Stage::create, reason);
     // Same folder, so that the final rename never crosses file systems.
     for (int attempt = 0;; ++attempt) {
         const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
@@ -91,7 +104,7 @@ AtomicFile::AtomicFile(const QString& target_path, PartLock part_lock)
                 // Only a name taken by another run is worth another try.
                 if (error == QLockFile::LockFailedError && attempt < 16)
                     continue;
-                throw AtomicFileError(AtomicFileError::Stage::create, lock_failure_text(error, target_path_));
+                throw AtomicFileError(AtomicFileError::Stage::create, lock_failure_text(error));
             }
         }
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -167,6 +180,9 @@ void AtomicFile::commit()
     if (!MoveFileExW(reinterpret_cast<LPCWSTR>(part.utf16()), reinterpret_cast<LPCWSTR>(target_path_.utf16()),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
+        // A folder put in the file's place since the start gives "access denied" too.
+        if (QFileInfo(target_path_).isDir())
+            fail(AtomicFileError::Stage::replace, REASON_IS_A_FOLDER);
         const bool in_use =
             code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
         fail(AtomicFileError::Stage::replace, polish(windows_error_text(code)), in_use);

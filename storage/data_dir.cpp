@@ -1,6 +1,7 @@
 #include "storage/data_dir.h"
 
 #include "core/user_error.h"
+#include "platform/folders.h"
 #include "storage/json_file.h"
 
 #include <QDir>
@@ -36,10 +37,9 @@ QString get_user_data_dir()
 
 void make_folder(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
-        throw UserError("Nie udało się utworzyć katalogu „" + display_path(path).toStdString() + "”.");
+    const std::string reason = make_folders(path);
+    if (!reason.empty())
+        throw UserError("Nie udało się utworzyć katalogu „" + display_path(path).toStdString() + "”: " + reason + ".");
 }
 
 DataPaths make_data_paths(const QString& data_dir, const QString& base_dir)

@@ -31,9 +31,9 @@ std::string why_not_a_readable_file(const QString& path, qint64 max_bytes)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return "plik nie istnieje";
+        return REASON_FILE_MISSING;
     if (info.isDir())
-        return "to jest katalog, a nie plik";
+        return REASON_IS_A_FOLDER;
     if (!info.isFile())
         return "to nie jest zwykły plik (np. potok albo urządzenie)";
     if (info.size() > max_bytes)

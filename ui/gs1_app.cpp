@@ -13,13 +13,22 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 namespace zelvor {
 
@@ -29,6 +38,7 @@ GS1App::GS1App(const DataPaths& paths, UiServices& services, PrintSettings print
     setWindowTitle(QString("Zelvor_GS1 v") + APP_VERSION);
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     setMinimumSize(WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
+    setAcceptDrops(true);
     // The stores: created, loaded, repaired, synchronised with the profile files.
     state_ = std::make_unique<WindowState>(start_up(paths));
     context_ = std::make_unique<WindowContext>(*state_, services, this);
@@ -188,17 +198,17 @@ void GS1App::_build_ui()
     root_layout->setRowMinimumHeight(1, 10);
     auto* content = new QWidget(root);
     content->setProperty("role", "inner");
-    auto* columns = new QGridLayout(content);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setHorizontalSpacing(36);  // 24 px right of the left card, 12 px left of the right one
+    columns_ = new QGridLayout(content);
+    columns_->setContentsMargins(0, 0, 0, 0);
+    columns_->setHorizontalSpacing(36);  // 24 px right of the left card, 12 px left of the right one
     QWidget* left = build_left_card(content);
     QWidget* right = build_right_card(content);
-    columns->addWidget(left, 0, 0);
-    columns->addWidget(right, 0, 1);
-    columns->setColumnStretch(0, 1);
-    columns->setColumnStretch(1, 3);
-    columns->setColumnMinimumWidth(0, 460);
-    columns->setColumnMinimumWidth(1, 920);
+    columns_->addWidget(left, 0, 0);
+    columns_->addWidget(right, 0, 1);
+    columns_->setColumnStretch(0, 1);
+    columns_->setColumnStretch(1, 3);
+    columns_->setColumnMinimumWidth(0, FORM_COLUMN_MIN_WIDTH);
+    columns_->setColumnMinimumWidth(1, PREVIEW_COLUMN_MIN_WIDTH);
     root_layout->addWidget(content, 2, 0);
     root_layout->setRowStretch(2, 1);
     setCentralWidget(root);
@@ -233,6 +243,79 @@ void GS1App::print_labels()
 void GS1App::on_left_mousewheel(int delta)
 {
     context_->form_panel->scroll_steps(-delta / 120);
+}
+
+QSize GS1App::content_area(const QRect& available)
+{
+    // Windows knows the frame once the native window exists; elsewhere it may read zero until shown.
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    QSize area = available.size().shrunkBy(frame);
+    // At 125 % a frame of 28 screen pixels reads as 22 (22.4) here: one pixel
+    // less keeps the rounding from pushing the bottom edge off the screen.
+    const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
+    if (ratio != std::floor(ratio))
+        area -= QSize(1, 1);
+    return area;
+}
+
+void GS1App::apply_minimum(const WindowFit& fit)
+{
+    columns_->setColumnMinimumWidth(1, fit.preview_column_minimum);
+    setMinimumSize(fit.minimum);
+}
+
+void GS1App::fit_to_screen(const QRect& available)
+{
+    const QSize area = content_area(available);
+    const WindowFit fit = fit_window_to_area(area);
+    apply_minimum(fit);
+    resize(fit.size);
+    // Centred in the free area, frame and all, so that no edge lies under the taskbar or off the screen.
+    const QSize frame = available.size() - area;
+    move(available.x() + (available.width() - fit.size.width() - frame.width()) / 2,
+         available.y() + (available.height() - fit.size.height() - frame.height()) / 2);
+    if (!follows_screen_ && windowHandle() != nullptr) {
+        follows_screen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen != nullptr)
+                apply_minimum(fit_window_to_area(content_area(screen->availableGeometry())));
+        });
+    }
+}
+
+void GS1App::offer_profile_import(const QString& file)
+{
+    zelvor::offer_profile_import(*context_, file);
+}
+
+namespace {
+
+// The one local file being dragged, or empty: a folder, several files or other data are not taken.
+QString dragged_file(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QString file = data->urls().first().toLocalFile();
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+}  // namespace
+
+void GS1App::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!dragged_file(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void GS1App::dropEvent(QDropEvent* event)
+{
+    const QString file = dragged_file(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the question box must not run inside the drag.
+    QTimer::singleShot(0, this, [this, file] { offer_profile_import(file); });
 }
 
 void GS1App::closeEvent(QCloseEvent* event)

@@ -7,19 +7,16 @@
 #include "ui/print_action.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_services.h"
+#include "ui/window_fit.h"
 #include "ui/window_context.h"
 #include "ui/window_state.h"
 
+#include <QGridLayout>
 #include <QMainWindow>
 
 #include <memory>
 
 namespace zelvor {
-
-inline constexpr int WINDOW_WIDTH = 1560;
-inline constexpr int WINDOW_HEIGHT = 1080;
-inline constexpr int WINDOW_MIN_WIDTH = 1380;
-inline constexpr int WINDOW_MIN_HEIGHT = 900;
 
 class GS1App : public QMainWindow {
     Q_OBJECT
@@ -36,9 +33,17 @@ public:
     void generate();
     void print_labels();
     void on_left_mousewheel(int delta);
+    // Sizes, minimum and place held to `available` (a screen's free area, the
+    // taskbar left out), frame included; see window_fit.h. Moving to another
+    // screen later holds the minimum to that screen.
+    void fit_to_screen(const QRect& available);
+    // A profile file handed to the program (its command line, a drop): asks, then imports it.
+    void offer_profile_import(const QString& file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void _load_window_icon();
@@ -46,12 +51,16 @@ private:
     void _build_ui();
     QWidget* build_left_card(QWidget* parent);
     QWidget* build_right_card(QWidget* parent);
+    QSize content_area(const QRect& available);
+    void apply_minimum(const WindowFit& fit);
 
     std::unique_ptr<WindowState> state_;
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<UIBuilder> builder_;
     std::unique_ptr<PrintAction> print_action_;
     PrintSettings print_settings_;
+    QGridLayout* columns_ = nullptr;
+    bool follows_screen_ = false;
 };
 
 // The window after a successful start-up, or null after the "Błąd" box of a

@@ -9,9 +9,13 @@
 #include "storage/data_dir.h"
 #include "storage/program_files.h"
 #include "ui/gs1_app.h"
+#include "ui/ui_style.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
 
 #include <string>
 #include <string_view>
@@ -20,9 +24,19 @@ namespace {
 
 int run_window(int argc, char** argv)
 {
+#ifdef Q_OS_WIN
+    // Labels are drawn with FreeType, as the command line draws them: Windows'
+    // own engine gives other glyph pixels, so the PDF would depend on which
+    // program printed it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     QApplication application(argc, argv);
     // The desktop matches the window to its menu entry (and icon) by this name.
     QApplication::setDesktopFileName("pl.zelvor.gs1");
+    // A box shown before the window exists (a store that can't be read, a data
+    // folder that can't be made) wears the window's theme like every later one.
+    application.setStyleSheet(zelvor::build_style_sheet(zelvor::UIColors{}, QString()));
     using namespace zelvor;
     DesktopServices services;
     std::unique_ptr<GS1App> window;
@@ -35,7 +49,18 @@ int run_window(int argc, char** argv)
     }
     if (!window)
         return 1;
+    window->fit_to_screen(window->screen()->availableGeometry());
     window->show();
+    // "Otwórz za pomocą", a file dragged onto the program's icon or its command
+    // line: the first file named is offered for import once the window shows.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith('-') && QFileInfo(argument).isFile()) {
+            GS1App* shown = window.get();
+            QTimer::singleShot(0, shown, [shown, argument] { shown->offer_profile_import(argument); });
+            break;
+        }
+    }
     return application.exec();
 }
 

@@ -8,6 +8,9 @@
 #include "app/current_recipient.h"
 #include "ui/recipient_selection.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
 
 namespace zelvor {
@@ -58,16 +61,15 @@ void _refresh_profile_list_after_sync(WindowContext& context, const std::optiona
     _on_recipient_changed(context);
 }
 
-void import_profile_file(WindowContext& context)
+namespace {
+
+void import_profile_from(WindowContext& context, const QString& file)
 {
-    const std::optional<QString> file = context.services.choose_profile_file(context.window);
-    if (!file)
-        return;
     // The import, the new recipient list and the selection after it share one reading of the store.
     RecipientStoreReading reading(context.state.app);
     QString copied;
     try {
-        copied = zelvor::import_profile_file(context.state.app, *file);
+        copied = zelvor::import_profile_file(context.state.app, file);
     } catch (const std::exception& error) {
         context.show_error(QString::fromUtf8(error.what()));
         return;
@@ -75,6 +77,34 @@ void import_profile_file(WindowContext& context)
     _refresh_profile_list_after_sync(context, profile_recipient_name(copied));
     context.services.show_information(context.window, PROFILE_IMPORTED_TITLE,
                                       QString::fromStdString(profile_imported_message(copied)));
+}
+
+}  // namespace
+
+QString profile_dialog_folder(const WindowContext& context)
+{
+    if (!context.last_profile_folder.isEmpty() && QFileInfo(context.last_profile_folder).isDir())
+        return context.last_profile_folder;
+    // Not the program's own folder, where the file dialog would open by itself.
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void import_profile_file(WindowContext& context)
+{
+    const std::optional<QString> file = context.services.choose_profile_file(context.window, profile_dialog_folder(context));
+    if (!file)
+        return;
+    context.last_profile_folder = QFileInfo(*file).absolutePath();
+    import_profile_from(context, *file);
+}
+
+void offer_profile_import(WindowContext& context, const QString& file)
+{
+    const QString shown = display_path(QFileInfo(file).absoluteFilePath());
+    if (!context.services.confirm(context.window, PROFILE_IMPORT_DIALOG_TITLE,
+                                  QString::fromUtf8("Wgrać profil odbiorcy z pliku „%1”?").arg(shown), "Wgraj"))
+        return;
+    import_profile_from(context, file);
 }
 
 void open_profiles_folder(WindowContext& context)

@@ -1,5 +1,6 @@
 #include "ui/ui_builder.h"
 
+#include "render/system_fonts.h"
 #include "ui/text_binding.h"
 #include "ui/ui_style.h"
 

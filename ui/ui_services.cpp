@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace zelvor {
@@ -24,11 +25,22 @@ void DesktopServices::show_information(QWidget* parent, const QString& title, co
     QMessageBox::information(parent, title, text);
 }
 
-std::optional<QString> DesktopServices::choose_profile_file(QWidget* parent)
+bool DesktopServices::confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept)
+{
+    // Buttons of the program's own words: Qt's standard ones would read "Yes" and "No".
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    box.addButton("Anuluj", QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> DesktopServices::choose_profile_file(QWidget* parent, const QString& start_folder)
 {
     const QString filter = QString::fromUtf8(PROFILE_FILE_TYPE) + ";;" + QString::fromUtf8(ALL_FILES_TYPE);
-    const QString file = QFileDialog::getOpenFileName(parent, QString::fromUtf8(PROFILE_IMPORT_DIALOG_TITLE), QString(),
-                                                      filter);
+    const QString file = QFileDialog::getOpenFileName(parent, QString::fromUtf8(PROFILE_IMPORT_DIALOG_TITLE),
+                                                      start_folder, filter);
     if (file.isEmpty())
         return std::nullopt;
     return file;

@@ -15,8 +15,10 @@ public:
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
-    // The chosen file, or nothing when the operator cancels.
-    virtual std::optional<QString> choose_profile_file(QWidget* parent) = 0;
+    // True when the operator takes the action `accept` names, false for "Anuluj".
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept) = 0;
+    // The chosen file, or nothing when the operator cancels; the dialog opens in `start_folder`.
+    virtual std::optional<QString> choose_profile_file(QWidget* parent, const QString& start_folder) = 0;
     // Opens a file with the system's default application; false when that fails.
     virtual bool open_with_system_viewer(const QString& path) = 0;
 };
@@ -27,7 +29,8 @@ public:
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     void show_warning(QWidget* parent, const QString& title, const QString& text) override;
     void show_information(QWidget* parent, const QString& title, const QString& text) override;
-    std::optional<QString> choose_profile_file(QWidget* parent) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept) override;
+    std::optional<QString> choose_profile_file(QWidget* parent, const QString& start_folder) override;
     bool open_with_system_viewer(const QString& path) override;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/ui_style.h"
 
 #include <QDir>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -32,14 +31,6 @@ bool write_arrow_images(const UIColors& colors, const QString& folder)
     return write_arrow(QColor(colors.gold_soft), true, dir.filePath("arrow_up.png")) &&
            write_arrow(QColor(colors.gold_soft), false, dir.filePath("arrow_down.png")) &&
            write_arrow(QColor(colors.text_soft), false, dir.filePath("combo_down.png"));
-}
-
-void install_font_fallbacks()
-{
-    const QStringList sans = {"DejaVu Sans", "Liberation Sans", "Noto Sans"};
-    QFont::insertSubstitutions("Segoe UI", sans);
-    QFont::insertSubstitutions("Segoe UI Semibold", sans);
-    QFont::insertSubstitutions("Consolas", {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"});
 }
 
 QString build_style_sheet(const UIColors& c, const QString& arrow_dir)

@@ -1,6 +1,5 @@
 #pragma once
-// The one style sheet of the window, made from the theme, and the font
-// fallbacks for the Windows faces it names.
+// The one style sheet of the window, made from the theme.
 
 #include "ui/ui_colors.h"
 
@@ -14,9 +13,5 @@ QString build_style_sheet(const UIColors& colors, const QString& arrow_dir);
 // Draws up and down arrows in `gold_soft` into `folder`; false when that fails
 // (the scroll bars then show no arrows).
 bool write_arrow_images(const UIColors& colors, const QString& folder);
-
-// "Segoe UI", "Segoe UI Semibold" and "Consolas" fall back to the faces
-// installed here when the machine lacks them.
-void install_font_fallbacks();
 
 }  // namespace zelvor

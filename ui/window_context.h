@@ -37,6 +37,8 @@ struct WindowContext {
     QPushButton* print_nav_button = nullptr;
     std::map<std::string, std::vector<QWidget*>> stage_widgets;  // "data", "project"
     std::string current_workspace_section = "data";
+    // Where the profile dialog opened a file last in this run; empty: the user's Documents.
+    QString last_profile_folder;
 
     void show_error(const QString& text) { services.show_error(window, "Błąd", text); }
 };

@@ -1,5 +1,7 @@
 #include "render/preview/preview_paint.h"
 
+#include "render/print_fonts.h"
+
 #include <QFontMetrics>
 #include <QTransform>
 
@@ -102,6 +104,8 @@ int preview_points_to_pixels(int points)
 
 QFont preview_qfont(const PreviewFont& font)
 {
+    // A machine with none of the named families still finds one for the text, never boxes.
+    builtin_font_family();
     QFont qfont(font.family);
     qfont.setPixelSize(preview_points_to_pixels(font.point_size));
     qfont.setHintingPreference(QFont::PreferFullHinting);

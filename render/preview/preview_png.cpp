@@ -4,6 +4,7 @@
 #include "render/preview/preview_paint.h"
 #include "render/preview/png_stream_writer.h"
 #include "storage/atomic_file.h"
+#include "storage/json_file.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -102,7 +103,7 @@ QImage paint_preview_image(PreviewPages& pages, const PreviewBand& band)
 void write_preview_png(PreviewPages& pages, const std::optional<PreviewPageRange>& page_range, const QString& path)
 {
     const PreviewBand band = preview_band(pages.geometry(), page_range);
-    const std::string shown = QFileInfo(path).absoluteFilePath().toStdString();
+    const std::string shown = display_path(QFileInfo(path).absoluteFilePath()).toStdString();
     try {
         AtomicFile file(path);
         PngStreamWriter png(file.device(), pages.geometry().canvas_width, band.bottom - band.top);

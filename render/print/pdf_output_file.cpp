@@ -1,6 +1,7 @@
 #include "render/print/pdf_output_file.h"
 
 #include "core/user_error.h"
+#include "platform/system_errors.h"
 #include "render/print/pdf_part_files.h"
 
 #include <QDir>
@@ -18,14 +19,13 @@ std::string shown(const QString& path)
 [[noreturn]] void throw_pdf_error(const QString& target_path, const AtomicFileError& error)
 {
     if (error.stage() != AtomicFileError::Stage::replace)
-        throw UserError("Nie udało się zapisać pliku PDF \"" + shown(target_path) +
-                        "\": " + error.reason().toStdString() + ".");
+        throw UserError("Nie udało się zapisać pliku PDF „" + shown(target_path) + "”: " +
+                        error.reason().toStdString() + ".");
     if (error.target_in_use())
-        throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
-                        "\": plik jest otwarty w innym programie (np. w przeglądarce PDF). "
-                        "Zamknij go i spróbuj ponownie.");
-    throw UserError("Nie udało się zastąpić pliku PDF \"" + shown(target_path) +
-                    "\": " + error.reason().toStdString() + ".");
+        throw UserError("Nie udało się zastąpić pliku PDF „" + shown(target_path) + "”: " + REASON_FILE_IN_USE +
+                        " (np. w przeglądarce PDF). Zamknij go i spróbuj ponownie.");
+    throw UserError("Nie udało się zastąpić pliku PDF „" + shown(target_path) + "”: " + error.reason().toStdString() +
+                    ".");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Lays out the Windows folder that the zip carries: both programs, the DLLs
-# they load (followed through their imports, system DLLs excepted), the Qt
-# plugins for the window (and the screenless command line), its style and
-# image files, the logo, the icon and
-# the shipped profiles; every binary stripped.
+# Lays out the Windows folder that the zip and the MSI carry: both programs,
+# the DLLs they load (followed through their imports, system DLLs excepted),
+# the Qt plugins for the window (and the screenless command line), its style
+# and image files, the logo, the icon, the shipped profiles, README.txt and
+# licencje/ with the notice and licence of every file from elsewhere (a file
+# without one stops the script); every binary stripped.
 # Usage: stage.sh BUILD_DIR PREFIX OUT_DIR
 set -euo pipefail
 build=$1
@@ -54,3 +55,58 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 
 find "$out" -iname '*.exe' -o -iname '*.dll' | while read -r binary; do "$strip" --strip-unneeded "$binary"; done
+
+# README.txt and the notices, with Windows line ends for Notepad.
+version=$(bash "$repo/scripts/windows/version.sh")
+crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
+sed "s/@VERSION@/$version/g" "$repo/assets/windows/README.txt" >"$out/README.tmp"
+crlf "$out/README.tmp" "$out/README.txt"
+rm "$out/README.tmp"
+
+# The notice of each shipped file that others wrote; the programs carry DejaVu Sans.
+notice_of() {
+  case "${1,,}" in
+    zelvor-gs1.exe | zelvor-gs1-cli.exe) echo DejaVu.txt ;;
+    qt6*.dll | platforms/* | imageformats/* | styles/* | sqldrivers/* | tls/* | networkinformation/*) echo Qt.txt ;;
+    libzxing.dll) echo zxing-cpp.txt ;;
+    libzlib.dll) echo zlib.txt ;;
+    libdeflate.dll) echo libdeflate.txt ;;
+    libstdc++-6.dll | libgcc_s_seh-1.dll) echo GCC-runtime.txt ;;
+    libwinpthread-1.dll) echo winpthreads.txt ;;
+    sqlite3.dll) echo SQLite.txt ;;
+    libpq.dll) echo libpq.txt ;;
+    libssl-3-x64.dll | libcrypto-3-x64.dll) echo OpenSSL.txt ;;
+    *) return 1 ;;
+  esac
+}
+# The full licence texts a notice refers to.
+texts_of() {
+  case "$1" in
+    Qt.txt) echo LGPL-3.0.txt GPL-3.0.txt ;;
+    GCC-runtime.txt) echo GPL-3.0.txt ;;
+    zxing-cpp.txt | OpenSSL.txt) echo Apache-2.0.txt ;;
+  esac
+}
+licences="$out/licencje"
+mkdir -p "$licences"
+index="$out/index.tmp"
+{
+  echo "Plik w folderze zelvor-gs1 - nota i licencja w folderze licencje"
+  echo
+} >"$index"
+(cd "$out" && find . -iname '*.exe' -o -iname '*.dll' | sed 's|^\./||' | LC_ALL=C sort) | while read -r binary; do
+  notice=$(notice_of "$binary") || { echo "stage.sh: no licence notice for $binary (add it to notice_of)" >&2; exit 1; }
+  if [ "$notice" = DejaVu.txt ]; then
+    crlf "$repo/render/fonts/DejaVuSans-LICENSE.txt" "$licences/DejaVu.txt"
+  else
+    crlf "$repo/assets/windows/licences/$notice" "$licences/$notice"
+  fi
+  for text in $(texts_of "$notice"); do crlf "$repo/assets/windows/licences/$text" "$licences/$text"; done
+  if [ "$notice" = DejaVu.txt ]; then
+    printf '%-40s %s\n' "$binary" "Zelvor Sp. z o.o.; wbudowana czcionka DejaVu Sans: $notice" >>"$index"
+  else
+    printf '%-40s %s\n' "$binary" "$notice" >>"$index"
+  fi
+done
+crlf "$index" "$licences/SPIS.txt"
+rm "$index"

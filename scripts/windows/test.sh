@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/windows/build.sh
 
-packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation g++ pkg-config)
+packages=(wine wine64 xvfb xauth xdotool x11-utils qpdf poppler-utils fonts-dejavu-core fonts-liberation fontconfig unzip g++ pkg-config)
 bash scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
@@ -17,6 +17,7 @@ if [ ! -x "$build/host/x11_screenshot" ] || [ tests/smoke/x11_screenshot.cpp -nt
   g++ -std=c++20 -O1 -fPIC tests/smoke/x11_screenshot.cpp $(pkg-config --cflags --libs Qt6Gui) -o "$build/host/x11_screenshot"
 fi
 cmake -S . -B "$build" -DZELVOR_HOST_SCREENSHOT_TOOL="$PWD/$build/host/x11_screenshot" >/dev/null
+cmake --build "$build" --parallel
 
 # A fresh prefix each run: nothing of an earlier run's stores or fonts stays;
 # the tests' wine fixture makes it anew.

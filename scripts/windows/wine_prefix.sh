@@ -24,9 +24,20 @@ run_reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /
 
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-for file in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
-            /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf; do
+files=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+       /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf)
+for file in "${files[@]}"; do
   [ -f "$file" ] && cp "$file" "$fonts/"
+done
+# Wine rewrites the font list when it first sees the new files; then each gets
+# its entry, as Windows' font installer writes it, where the window's FreeType
+# font engine looks a family's file up.
+wine cmd /c exit >/dev/null 2>&1
+wineserver --wait
+for file in "${files[@]}"; do
+  [ -f "$file" ] || continue
+  run_reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+    /v "$(fc-scan --format '%{fullname[0]}' "$file") (TrueType)" /t REG_SZ /d "${file##*/}" /f
 done
 # Windows programs ask for Arial; Liberation Sans has its metrics, as on Linux.
 run_reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f

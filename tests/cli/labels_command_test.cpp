@@ -111,7 +111,7 @@ TEST_F(LabelsCommand, ReportsTheSystemsMessageAndExits1)
         {{"--field", "ean=590111122220412"}, "Pole „EAN” (AI 02): GTIN ma 8, 12, 13 albo 14 cyfr, a tu jest ich 15."},
         {{"--field", "prefix=1234567890123456", "--field", "sscc_start=9", "--field", "pallets=2"},
          "sscc_prefix + sscc_serial_start jest za długie. Razem przed cyfrą kontrolną musi wyjść dokładnie 17 cyfr."},
-        {{"--recipient", "Nobody"}, "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json."},
+        {{"--recipient", "Nobody"}, "Nie ma odbiorcy o nazwie „Nobody” w recipients.json."},
     };
     for (const auto& [options, message] : cases) {
         SCOPED_TRACE(message);
@@ -212,7 +212,7 @@ TEST_F(BarcodeCommand, AFailureWritesNothing)
         {{"--data", "10AB", "--scale", "-1", "--output", existing}, "Skala kodu kreskowego nie może być ujemna: -1."},
         {{"--data", "10AB", "--scale", "0", "--output", fresh},
          "Kod kreskowy nie ma ani jednego piksela (skala lub wysokość 0), więc nie zapisano pliku „" +
-             fresh.toStdString() + "”."},
+             QDir::toNativeSeparators(fresh).toStdString() + "”."},
     };
     for (const auto& [options, message] : cases) {
         SCOPED_TRACE(message);
@@ -229,7 +229,8 @@ TEST_F(BarcodeCommand, AnUnwritablePlaceIsNamedInTheMessage)
     const QString path = out_dir.file("no-such-folder/symbol.png");
     const CliResult result = barcode({"--data", "10AB", "--output", path});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err.rfind("Nie można zapisać pliku „" + path.toStdString() + "”", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "Nie można zapisać pliku „" + QDir::toNativeSeparators(path).toStdString() +
+                              "”: katalog nie istnieje.\n");
     EXPECT_FALSE(QFileInfo::exists(path));
     const QStringList left = QDir(out_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PdfCommandFailure,
     testing::Values(
         FailureCase{"unknown_recipient", {"--recipient", "Nobody"},
-                    "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json."},
+                    "Nie ma odbiorcy o nazwie „Nobody” w recipients.json."},
         FailureCase{"no_pallets", {"--recipient", "Molkerei Kelvardin eG", "--field", "pallets=0"},
                     "Pole „Palety”: liczba palet musi wynosić co najmniej 1, a jest 0.\n"},
         FailureCase{"date_not_a_date", {"--recipient", "Molkerei Kelvardin eG", "--field", "date=jutro"},
@@ -129,7 +129,7 @@ TEST_F(PdfCommand, AFolderThatDoesNotExistIsNamed)
     const QString target = out_dir.file("missing/out.pdf");
     const CliResult result = pdf({"--recipient", "Molkerei Kelvardin eG", "--output", target});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err.rfind("Nie udało się zapisać pliku PDF \"" + QDir::toNativeSeparators(target).toStdString() + "\": ", 0),
+    EXPECT_EQ(result.err.rfind("Nie udało się zapisać pliku PDF „" + QDir::toNativeSeparators(target).toStdString() + "”: ", 0),
               0u)
         << result.err;
 }

@@ -1,5 +1,6 @@
 // zelvor-gs1-cli preview: the preview canvas as one PNG, the SSCC of every page
-// read back from it, the page bands and the pixels of the canvas rules.
+// read back from it, the page bands, the pixels of the canvas rules and the
+// texts against the Linux build's pages.
 
 #include "core/gs1_element_strings.h"
 #include "render/preview/preview_pages.h"
@@ -8,6 +9,8 @@
 
 #include <QFileInfo>
 #include <QImage>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,47 @@ TEST_F(PreviewCommand, WritesTheScrollRegionAndTheSsccOfEveryPageReadsBack)
     EXPECT_EQ(image.pixelColor(226, 300), QColor("#111111"));     // table frame, left edge
     EXPECT_EQ(image.pixelColor(774, 300), QColor("#111111"));     // and right edge
     EXPECT_EQ(image.pixelColor(500, 221 + 28), QColor(Qt::black));  // a grid line
+}
+
+// Pixels whose grey levels differ by more than a quarter of the range.
+int differing_pixels(const QImage& a, const QImage& b)
+{
+    const QImage grey_a = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey_b = b.convertToFormat(QImage::Format_Grayscale8);
+    int count = 0;
+    for (int y = 0; y < grey_a.height(); ++y)
+        for (int x = 0; x < grey_a.width(); ++x)
+            count += std::abs(grey_a.constScanLine(y)[x] - grey_b.constScanLine(y)[x]) > 64 ? 1 : 0;
+    return count;
+}
+
+// Every text of the first page as the Linux build draws it (tests/fixtures/golden;
+// ZELVOR_WRITE_GOLDEN=1 writes them anew from this build's output). On Windows
+// the command line draws on Qt's offscreen platform, which finds the system's
+// fonts only where it is told: texts drawn as empty boxes differ in some 18,000
+// pixels, DejaVu Sans in place of Arial's Liberation Sans in some 12,000.
+TEST_F(PreviewCommand, TextsAreTheLinuxBuildsPixels)
+{
+    const struct {
+        const char* recipient;
+        const char* golden;
+    } cases[] = {{"Molkerei Kelvardin eG", "golden/preview_kelvardin_page1.png"},
+                 {"ruvo", "golden/preview_ruvo_page1.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recipient);
+        const CliResult result = preview({"--recipient", c.recipient, "--pages", "1", "--output", output("page.png")});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");  // no font warning either
+        const QImage image(output("page.png"));
+        if (qEnvironmentVariableIsSet("ZELVOR_WRITE_GOLDEN")) {
+            ASSERT_TRUE(image.save(test::fixture_path(c.golden)));
+        }
+        const QImage golden(test::fixture_path(c.golden));
+        ASSERT_FALSE(golden.isNull()) << c.golden;
+        ASSERT_EQ(image.size(), golden.size());
+        // The page's 870,240 pixels; the same fonts give the same pixels, a tolerance covers FreeType's versions.
+        EXPECT_LE(differing_pixels(image, golden), image.width() * image.height() / 1000);
+    }
 }
 
 TEST_F(PreviewCommand, PagesWritesTheirBandOnly)

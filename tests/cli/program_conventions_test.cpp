@@ -1,12 +1,14 @@
 // The conventions both programs keep: --help, COMMAND --help and --version
 // answer on standard output with status 0 and touch no data directory; a wrong
-// call prints the same usage on standard error with status 2.
+// call prints the same usage on standard error with status 2; a cause of
+// failure reads the same in every command.
 
 #include "app/app_version.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zelvor {
@@ -162,6 +164,45 @@ TEST_F(ProgramConventions, WrongCallsPrintTheUsageOnStandardErrorWithStatus2)
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("\n\nUżycie: zelvor-gs1-cli"), std::string::npos) << result.err;
     }
+}
+
+bool ends_with(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST_F(ProgramConventions, AnOutputThatCannotBeAFileSaysWhyInOneWording)
+{
+    const QString folder = dir_.file("a folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList batch = {"--recipient", "Molkerei Kelvardin eG"};
+    const std::vector<QStringList> commands = {
+        {"barcode", "--data", "10AB"}, QStringList{"render"} + batch, QStringList{"preview"} + batch,
+        QStringList{"pdf"} + batch, QStringList{"zpl"} + batch};
+    const struct {
+        QString output;
+        const char* reason;
+    } outputs[] = {{folder, "to jest katalog, a nie plik"}, {dir_.file("no such folder/out"), "katalog nie istnieje"}};
+    for (const QStringList& command : commands) {
+        for (const auto& output : outputs) {
+            SCOPED_TRACE((command.first() + " --output " + output.output).toStdString());
+            const test::CliResult result = run(command + QStringList{"--output", output.output});
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_TRUE(ends_with(result.err, "„" + QDir::toNativeSeparators(output.output).toStdString() + "”: " +
+                                                  output.reason + ".\n"))
+                << result.err;
+        }
+    }
+}
+
+TEST_F(ProgramConventions, ADataDirectoryThatCannotBeMadeSaysWhy)
+{
+    test::write_file_bytes(dir_.file("plain"), "x");
+    const QString data_dir = dir_.file("plain/data");
+    const test::CliResult result = test::run_cli({"--data-dir", data_dir, "recipients"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Nie udało się utworzyć katalogu „" + QDir::toNativeSeparators(data_dir).toStdString() +
+                              "”: część ścieżki nie jest katalogiem.\n");
 }
 
 }  // namespace

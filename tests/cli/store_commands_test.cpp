@@ -82,7 +82,7 @@ TEST_F(StoreCommands, WrongCalls)
 {
     const test::CliResult unknown = run({"layout", "--recipient", "Nobody"});
     EXPECT_EQ(unknown.exit_code, 1);
-    EXPECT_EQ(unknown.err, "Nie ma odbiorcy o nazwie \"Nobody\" w recipients.json.\n");
+    EXPECT_EQ(unknown.err, "Nie ma odbiorcy o nazwie „Nobody” w recipients.json.\n");
     EXPECT_EQ(unknown.out, "");
 
     for (const QStringList& args : {QStringList{"layout"}, QStringList{"layout", "--recipient"},

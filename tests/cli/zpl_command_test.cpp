@@ -180,8 +180,8 @@ TEST_F(ZplCommand, AFolderThatDoesNotExistIsNamed)
     const QString target = out_dir.file("missing/out.zpl");
     const CliResult result = run("zpl", KELVARDIN + QStringList{"--output", target});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err.rfind("Nie udało się zapisać pliku ZPL \"" + QDir::toNativeSeparators(target).toStdString() +
-                                   "\": ",
+    EXPECT_EQ(result.err.rfind("Nie udało się zapisać pliku ZPL „" + QDir::toNativeSeparators(target).toStdString() +
+                                   "”: ",
                                0),
               0u)
         << result.err;

@@ -27,10 +27,10 @@ TEST(SystemErrors, WindowsCodesReadInPolish)
         DWORD code;
         const char* text;
     } cases[] = {
-        {ERROR_FILE_NOT_FOUND, "plik lub katalog nie istnieje"},
-        {ERROR_PATH_NOT_FOUND, "plik lub katalog nie istnieje"},
+        {ERROR_FILE_NOT_FOUND, "plik nie istnieje"},
+        {ERROR_PATH_NOT_FOUND, "katalog nie istnieje"},
         {ERROR_ACCESS_DENIED, "brak uprawnień"},
-        {ERROR_SHARING_VIOLATION, "plik jest zajęty"},
+        {ERROR_SHARING_VIOLATION, "plik jest otwarty w innym programie"},
         {ERROR_DISK_FULL, "brak miejsca na dysku"},
         {ERROR_WRITE_PROTECT, "dysk jest tylko do odczytu"},
         {ERROR_FILENAME_EXCED_RANGE, "za długa nazwa pliku"},
@@ -49,7 +49,7 @@ TEST(SystemErrors, TheLastErrorIsTheCallingThreadsWindowsCode)
     const HANDLE file = CreateFileW(L"Z:\\no such folder\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_EQ(file, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(last_system_error_reason(), "plik lub katalog nie istnieje");
+    EXPECT_EQ(last_system_error_reason(), "katalog nie istnieje");
     SetLastError(99999);
     EXPECT_EQ(last_system_error_reason(), "");
 }

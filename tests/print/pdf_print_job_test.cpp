@@ -307,9 +307,9 @@ TEST_F(PrintJobTest, AFullDiskLeavesTheOldFileAndSaysWhy)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous_handler);
 
-    EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF \"" + QDir::toNativeSeparators(target).toStdString() + "\": ", 0), 0u)
+    EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF „" + QDir::toNativeSeparators(target).toStdString() + "”: ", 0), 0u)
         << message;
-    EXPECT_NE(message.find("\": plik jest za duży."), std::string::npos) << message;  // EFBIG, in Polish
+    EXPECT_NE(message.find("”: plik jest za duży."), std::string::npos) << message;  // EFBIG, in Polish
     expect_old_file_alone();
 #endif
 }
@@ -322,7 +322,7 @@ TEST_F(PrintJobTest, AMissingFolderIsNamed)
         FAIL() << "no error";
     } catch (const UserError& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF \"" + QDir::toNativeSeparators(missing).toStdString() + "\": ", 0), 0u)
+        EXPECT_EQ(message.rfind("Nie udało się zapisać pliku PDF „" + QDir::toNativeSeparators(missing).toStdString() + "”: ", 0), 0u)
             << message;
         EXPECT_NE(message.find("katalog nie istnieje"), std::string::npos) << message;
     }
@@ -344,7 +344,7 @@ TEST_F(PrintJobTest, APdfHeldOpenByAViewerIsNamedAsInUse)
         message = error.what();
     }
     CloseHandle(held);
-    EXPECT_NE(message.find("\": plik jest otwarty w innym programie (np. w przeglądarce PDF). Zamknij go i spróbuj "
+    EXPECT_NE(message.find("”: plik jest otwarty w innym programie (np. w przeglądarce PDF). Zamknij go i spróbuj "
                            "ponownie."),
               std::string::npos)
         << message;
@@ -354,15 +354,20 @@ TEST_F(PrintJobTest, APdfHeldOpenByAViewerIsNamedAsInUse)
 
 TEST_F(PrintJobTest, ATargetThatCannotBeReplacedLeavesNoTemporaryFile)
 {
-    // A folder in the target's place: everything is written, the final rename fails.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("gs1_labels_print.pdf"));
+    // A folder put in the target's place while the pages are written: the final rename fails.
+    PrintJobOptions options;
+    options.progress = [this](int done, int) {
+        if (done == 1) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("gs1_labels_print.pdf"));
+        }
+    };
     try {
-        write_print_pdf(numbered_labels(2), small_label, target);
+        write_print_pdf(numbered_labels(2), small_label, target, options);
         FAIL() << "no error";
     } catch (const UserError& error) {
-        const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Nie udało się zastąpić pliku PDF \"" + QDir::toNativeSeparators(target).toStdString() + "\": ", 0), 0u)
-            << message;
+        EXPECT_EQ(std::string(error.what()), "Nie udało się zastąpić pliku PDF „" +
+                                                 QDir::toNativeSeparators(target).toStdString() +
+                                                 "”: to jest katalog, a nie plik.");
     }
     EXPECT_TRUE(files_in(dir.path()).isEmpty());
     EXPECT_TRUE(QFileInfo(target).isDir());

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real window program on an Xvfb display, finds its window by title,
-# checks its size hints, presses "Generuj" with the keyboard, takes screenshots
-# and closes it. Usage: window_smoke.sh ZELVOR_GS1 X11_SCREENSHOT OUT_DIR
+# checks its size hints, presses "Generuj" with the keyboard, takes screenshots,
+# prints with Ctrl+P and closes it; the command line's PDF of the same batch has
+# the same page rasters. Usage: window_smoke.sh ZELVOR_GS1 X11_SCREENSHOT OUT_DIR ZELVOR_GS1_CLI
 set -euo pipefail
 program=$1
 screenshot=$2
 out=$3
+cli=$4
 rm -rf "$out"
 mkdir -p "$out/data"
 
@@ -19,7 +21,8 @@ cleanup() {
 trap cleanup EXIT
 unset QT_QPA_PLATFORM
 
-ZELVOR_GS1_DATA_DIR="$out/data" "$program" -platform xcb >"$out/program.log" 2>&1 &
+mkdir -p "$out/tmp"
+ZELVOR_GS1_DATA_DIR="$out/data" TMPDIR="$out/tmp" "$program" -platform xcb >"$out/program.log" 2>&1 &
 app_pid=$!
 # A sanitizer build on a loaded machine can take half a minute to show it.
 window=$(timeout 90 xdotool search --sync --name '^Zelvor_GS1 v1\.0\.0$' | head -1) || true
@@ -39,6 +42,20 @@ press_f5_and_see_the_preview "$window" 20 "pressing Generuj changed nothing on s
 sleep 1
 "$screenshot" "$window" "$out/window.png"
 
+# Ctrl+P writes the PDF; the command line's PDF of the same batch has the same pages.
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key ctrl+p
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^OK$' | head -1)
+[ -n "$box" ] || { echo "no box titled OK after Ctrl+P"; exit 1; }
+[ -f "$out/tmp/gs1_labels_print.pdf" ] || { echo "Ctrl+P wrote no gs1_labels_print.pdf in TMPDIR"; exit 1; }
+ZELVOR_GS1_DATA_DIR="$out/data" "$cli" pdf --recipient "Molkerei Kelvardin eG" \
+  --output "$out/cli.pdf" >"$out/cli_pdf.log" 2>&1 || { echo "the command line's pdf failed: $(cat "$out/cli_pdf.log")"; exit 1; }
+same_pdf_pages "$out/tmp/gs1_labels_print.pdf" "$out/cli.pdf"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^OK$' >/dev/null || break; sleep 0.2; done
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key ctrl+q || true
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then echo "the window did not close"; exit 1; fi
@@ -53,6 +70,11 @@ app_pid=$!
 box=$(timeout 90 xdotool search --sync --name '^Błąd$' | head -1) || true
 [ -n "$box" ] || { echo "no box titled Błąd for a broken store within 90 s"; exit 1; }
 xdotool search --name '^Zelvor_GS1 v1\.0\.0$' >/dev/null && { echo "the window opened on a broken store"; exit 1; }
+# The box wears the window's theme: its ground is bg_main, as every other box's.
+sleep 0.5
+"$screenshot" "$box" "$out/error_box.png"
+ground=$("$screenshot" --pixel "$out/error_box.png" 3 3)
+[ "$ground" = "#041d16" ] || { echo "the start-up error box is not in the window's theme (ground $ground)"; exit 1; }
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key Return
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

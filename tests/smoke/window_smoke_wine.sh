@@ -3,7 +3,8 @@
 # on its path: the window opens under its title, F5 draws the first label,
 # Ctrl+P ("Generuj PDF") writes the PDF and opens it with the program that
 # Windows has for .pdf files (here one that notes the path), the "OK" box
-# follows, Ctrl+Q closes the window. The stores land under LOCALAPPDATA.
+# follows, Ctrl+Q closes the window. The stores land under LOCALAPPDATA. The
+# command line's PDF of the same batch has the window's page rasters.
 # Usage: window_smoke_wine.sh FOLDER X11_SCREENSHOT OUT_DIR   (ZELVOR_WINEPREFIX: the run's prefix)
 set -euo pipefail
 folder=$1
@@ -91,4 +92,10 @@ fi
 wait "$app_pid" && status=0 || status=$?
 app_pid=
 [ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
+
+# The command line prints the same batch in the same pixels: both draw label
+# texts with FreeType, whatever Windows draws its own texts with.
+(cd "$folder" && wine ./zelvor-gs1-cli.exe pdf --recipient "Molkerei Kelvardin eG" --output 'C:\cli.pdf') \
+  >"$out/cli_pdf.log" 2>&1 || { echo "the command line's pdf failed: $(cat "$out/cli_pdf.log")"; exit 1; }
+same_pdf_pages "$temp_pdf" "$WINEPREFIX/drive_c/cli.pdf"
 echo "screenshot: $out/window.png"

@@ -58,18 +58,33 @@ TEST(AtomicFile, AnUncommittedFileLeavesTheOldOneAndNoPartFile)
     EXPECT_TRUE(recorder.writes().empty());
 }
 
-TEST(AtomicFile, AFolderThatIsMissingFailsAtCreation)
+TEST(AtomicFile, ATargetThatCannotBeAFileFailsAtCreationSayingWhy)
 {
     test::TempDataDir dir;
-    try {
-        AtomicFile file(dir.file("missing/store.json"));
-        FAIL() << "created " << file.part_path().toStdString();
-    } catch (const AtomicFileError& error) {
-        EXPECT_EQ(error.stage(), AtomicFileError::Stage::create);
-        EXPECT_FALSE(error.reason().isEmpty());
-        // The operator reads the system's reason in Polish.
-        EXPECT_EQ(error.reason(), QString("plik lub katalog nie istnieje"));
+    test::write_file_bytes(dir.file("plain"), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    const struct {
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"missing/store.json", "katalog nie istnieje"},
+        {"folder.pdf", "to jest katalog, a nie plik"},
+        {"plain/store.json", "część ścieżki nie jest katalogiem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        for (const AtomicFile::PartLock lock : {AtomicFile::PartLock::none, AtomicFile::PartLock::held}) {
+            try {
+                AtomicFile file(dir.file(c.target), lock);
+                FAIL() << "created " << file.part_path().toStdString();
+            } catch (const AtomicFileError& error) {
+                EXPECT_EQ(error.stage(), AtomicFileError::Stage::create);
+                EXPECT_EQ(error.reason(), QString::fromUtf8(c.reason));
+            }
+        }
     }
+    EXPECT_EQ(folder_entries(dir.path()), QStringList{"plain"});  // no part file, no lock file
+    EXPECT_TRUE(QDir(dir.file("folder.pdf")).isEmpty());
 }
 
 TEST(AtomicFile, AHeldPartLockLastsAsLongAsThePartFile)

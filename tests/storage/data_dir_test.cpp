@@ -92,17 +92,32 @@ TEST(DataDir, PathsOfOneDataDirectory)
     EXPECT_FALSE(QFileInfo::exists(paths.profiles_dir));  // made by the operations that use it
 }
 
-TEST(DataDir, FolderThatCannotBeCreatedIsAnError)
+TEST(DataDir, AFolderThatCannotBeMadeIsAnErrorWithItsReason)
 {
     test::TempDataDir root;
     test::write_file_bytes(root.file("plain"), "x");
-    try {
-        make_data_paths(root.file("plain/data"), {});
-        FAIL() << "no error";
-    } catch (const UserError& error) {
-        EXPECT_NE(std::string(error.what()).find("Nie udało się utworzyć katalogu"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find(QDir::toNativeSeparators(root.file("plain/data")).toStdString()), std::string::npos);
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"plain/data", "część ścieżki nie jest katalogiem"},
+        {"plain/deeper/data", "część ścieżki nie jest katalogiem"},
+        {"plain", "to jest plik, a nie katalog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            make_data_paths(root.file(c.path), {});
+            FAIL() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), "Nie udało się utworzyć katalogu „" +
+                                                     QDir::toNativeSeparators(root.file(c.path)).toStdString() +
+                                                     "”: " + c.reason + ".");
+        }
     }
+    // Every missing folder above it is made.
+    EXPECT_NO_THROW(make_data_paths(root.file("a/b/c/data"), {}));
+    EXPECT_TRUE(QFileInfo(root.file("a/b/c/data")).isDir());
 }
 
 }  // namespace

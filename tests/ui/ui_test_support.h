@@ -57,7 +57,7 @@ inline const bool widget_application_environment_added =
     (testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment), true);
 
 struct ShownBox {
-    std::string kind;  // "error", "warning", "information"
+    std::string kind;  // "error", "warning", "information", "question"
     QString title;
     QString text;
 };
@@ -73,7 +73,16 @@ public:
     {
         boxes.push_back({"information", title, text});
     }
-    std::optional<QString> choose_profile_file(QWidget*) override { return next_file; }
+    bool confirm(QWidget*, const QString& title, const QString& text, const QString& accept) override
+    {
+        boxes.push_back({"question", title, text + " [" + accept + "]"});
+        return confirm_answer;
+    }
+    std::optional<QString> choose_profile_file(QWidget*, const QString& start_folder) override
+    {
+        dialog_folders.push_back(start_folder);
+        return next_file;
+    }
     bool open_with_system_viewer(const QString& path) override
     {
         opened.push_back(path);
@@ -82,6 +91,8 @@ public:
 
     std::vector<ShownBox> boxes;
     std::optional<QString> next_file;
+    std::vector<QString> dialog_folders;  // where each profile dialog opened
+    bool confirm_answer = true;
     std::vector<QString> opened;
     bool viewer_works = true;
 };

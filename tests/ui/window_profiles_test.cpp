@@ -1,9 +1,13 @@
 // The profile buttons of the real window: imports of a good and of a broken
-// profile file, and the list refresh that follows.
+// profile file, and the list refresh that follows; a file handed to the
+// program or dropped on it, offered for import; where the dialog opens.
 
 #include "ui_test_support.h"
 
 #include <QDesktopServices>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -77,6 +81,85 @@ TEST_F(WindowTest, ABrokenProfileShowsTheReadErrorAndChangesNothing)
     EXPECT_EQ(window.state().app.active_recipient_name, "Molkerei Kelvardin eG");
     EXPECT_FALSE(QFileInfo::exists(data_.file("profiles/broken.json")));
     EXPECT_EQ(read_file_bytes(data_.file("recipients.json")), recipients_before);
+}
+
+TEST_F(WindowTest, TheDialogOpensInDocumentsThenInTheFolderUsedLast)
+{
+    TempDataDir downloads;
+    open();
+    services_.next_file.reset();
+    click("import_profile_button");
+    services_.next_file = write_acme_profile(downloads);
+    click("import_profile_button");
+    services_.next_file.reset();
+    click("import_profile_button");
+    ASSERT_EQ(services_.dialog_folders.size(), 3u);
+    EXPECT_EQ(services_.dialog_folders[0], QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(services_.dialog_folders[1], services_.dialog_folders[0]);  // a cancelled dialog changes nothing
+    EXPECT_EQ(QFileInfo(services_.dialog_folders[2]).absoluteFilePath(), QFileInfo(downloads.path()).absoluteFilePath());
+}
+
+TEST_F(WindowTest, AFileHandedToTheProgramIsOfferedForImport)
+{
+    TempDataDir downloads;
+    GS1App& window = open();
+    const QString file = write_acme_profile(downloads);
+
+    services_.confirm_answer = false;
+    window.offer_profile_import(file);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].kind, "question");
+    EXPECT_EQ(services_.boxes[0].title, "Wgraj profil JSON");
+    EXPECT_EQ(services_.boxes[0].text, QString::fromUtf8("Wgrać profil odbiorcy z pliku „") +
+                                           QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                                           QString::fromUtf8("”? [Wgraj]"));
+    EXPECT_EQ(find<QComboBox>("recipient_combo")->count(), 2);  // "Anuluj" imports nothing
+    EXPECT_FALSE(QFileInfo::exists(data_.file("profiles/acme.json")));
+
+    services_.confirm_answer = true;
+    window.offer_profile_import(file);
+    EXPECT_EQ(find<QComboBox>("recipient_combo")->currentText(), "Acme Foods");
+    EXPECT_TRUE(QFileInfo::exists(data_.file("profiles/acme.json")));
+    ASSERT_EQ(services_.boxes.size(), 3u);
+    EXPECT_EQ(services_.boxes[2].title, "Profil wgrany");
+
+    // A file that can't be a profile is reported as the button reports it.
+    const QString other = downloads.file("notes.txt");
+    write_file_bytes(other, "not json");
+    window.offer_profile_import(other);
+    ASSERT_EQ(services_.boxes.size(), 5u);
+    EXPECT_EQ(services_.boxes[4].kind, "error");
+    EXPECT_TRUE(services_.boxes[4].text.startsWith(QString::fromUtf8("Tego pliku nie można wgrać jako profilu.\n")))
+        << services_.boxes[4].text.toStdString();
+}
+
+TEST_F(WindowTest, AProfileDroppedOnTheWindowIsOfferedForImport)
+{
+    TempDataDir downloads;
+    GS1App& window = open();
+    const QString file = write_acme_profile(downloads);
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        if (enter.isAccepted()) {
+            QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &dropped);
+        }
+        QCoreApplication::processEvents();
+        return enter.isAccepted();
+    };
+    // A folder or two files are not taken.
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(downloads.path())}));
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)}));
+    EXPECT_TRUE(services_.boxes.empty());
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(file)}));
+    ASSERT_EQ(services_.boxes.size(), 2u);
+    EXPECT_EQ(services_.boxes[0].kind, "question");
+    EXPECT_EQ(services_.boxes[1].title, "Profil wgrany");
+    EXPECT_EQ(find<QComboBox>("recipient_combo")->currentText(), "Acme Foods");
 }
 
 TEST_F(WindowTest, ACancelledFileDialogDoesNothing)
