@@ -105,7 +105,7 @@ TEST_F(ProgramConventions, HelpAfterOtherOptionsShowsTheCommandsHelp)
     const test::CliResult value = run({"labels", "--recipient", "--help"});
     EXPECT_EQ(value.exit_code, 1) << value.err;
     EXPECT_EQ(value.out, "");
-    EXPECT_EQ(value.err, "Nie ma odbiorcy o nazwie \"--help\" w recipients.json.\n");
+    EXPECT_EQ(value.err, "Nie ma odbiorcy o nazwie „--help” w recipients.json.\n");
 }
 
 TEST_F(ProgramConventions, TheWindowProgramsHelpOpensNoWindow)

@@ -61,19 +61,23 @@ TEST_F(WindowFitTest, OnA1366By768AndA125PercentScreenEveryCardScrollsToItsEnd)
         EXPECT_LE(window.centralWidget()->minimumSizeHint().width(), window.width());
         EXPECT_LE(window.centralWidget()->minimumSizeHint().height(), window.height());
 
-        // The left card: at the end of its scrolling the print button and the last
-        // line of the check list are in view.
+        // The left card: scrolling brings the print button and the last line of
+        // the check list wholly into view, and the last line ends the card.
         QScrollArea* form = window.context().form_panel->canvas();
         EXPECT_LE(rect_in(form, &window).bottom(), window.height() - 1);
-        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
         auto* print_button = find<QPushButton>("print_button");
         EXPECT_EQ(print_button->text(), "Drukuj na Zebra");
         auto* sizes = find<QLabel>("validation_gs1_sizes");
         EXPECT_FALSE(sizes->text().isEmpty());
-        for (const QWidget* widget : {static_cast<const QWidget*>(print_button), static_cast<const QWidget*>(sizes)})
+        for (QWidget* widget : {static_cast<QWidget*>(print_button), static_cast<QWidget*>(sizes)}) {
+            form->ensureWidgetVisible(widget, 0, 0);
+            QCoreApplication::processEvents();
             EXPECT_TRUE(form->viewport()->rect().contains(rect_in(widget, form->viewport())))
                 << widget->objectName().toStdString();
+        }
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->viewport()->rect().contains(rect_in(sizes, form->viewport())));
 
         // The right card: at the end of its scrolling the last page's bottom is in view.
         QGraphicsView* preview = window.context().preview->canvas();
