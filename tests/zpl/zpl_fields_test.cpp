@@ -41,6 +41,31 @@ zpl_test::BarcodeField decoded(const ZplFieldData& data)
     return field;
 }
 
+// The printer model of these tests against the guide's invocation codes, written by hand.
+TEST(ZplBarcodeData, ThePrinterModelReadsTheGuidesInvocationCodes)
+{
+    struct Row {
+        int line;
+        std::string data;
+        std::string read;  // what a scanner reads from the bars
+    };
+    const Row rows[] = {
+        {__LINE__, ">:A>0B", "A>B"},         {__LINE__, ">:A><B", "A^B"},
+        {__LINE__, ">:A>=B", "A~B"},         {__LINE__, "AB", "AB"},
+        {__LINE__, ">;1234>6AB", "1234AB"},  {__LINE__, ">:AB>51234", "AB1234"},
+        {__LINE__, ">9A>6b", "Ab"},          {__LINE__, ">:a>7B", "aB"},
+        {__LINE__, ">;12>7A", "12A"},        {__LINE__, ">;>81234", "1234"},
+        {__LINE__, ">:>8AB>8C", "AB\x1d" "C"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        zpl_test::BarcodeField field;
+        field.raw_data = row.data;
+        zpl_test::decode_barcode_data(field);
+        EXPECT_EQ(field.text, row.read);
+    }
+}
+
 TEST(ZplBarcodeData, EverySpecialCharacterIsEncodedAsItselfAndNoCommand)
 {
     struct Row {
@@ -50,12 +75,17 @@ TEST(ZplBarcodeData, EverySpecialCharacterIsEncodedAsItselfAndNoCommand)
         bool hex;
     };
     const Row rows[] = {
-        {__LINE__, "400A>B", "A><B", false},
+        {__LINE__, "400A>B", "A>0B", false},
         {__LINE__, "400A<B", "A<B", false},
-        {__LINE__, "400A><B", "A><<B", false},
-        {__LINE__, "400A>:B", "A><:B", false},
-        {__LINE__, "400A>;B", "A><;B", false},
-        {__LINE__, "400A>8B", "A><8B", false},
+        {__LINE__, "400A><B", "A>0<B", false},
+        {__LINE__, "400A>0B", "A>00B", false},
+        {__LINE__, "400A>:B", "A>0:B", false},
+        {__LINE__, "400A>;B", "A>0;B", false},
+        {__LINE__, "400A>8B", "A>08B", false},
+        {__LINE__, "400A>=B", "A>0=B", false},
+        {__LINE__, "400A>>B", "A>0>0B", false},
+        {__LINE__, "400A^B", "A_5EB", true},
+        {__LINE__, "400A_B", "A_5FB", true},
         {__LINE__, "400A~B", "A>=B", false},
         {__LINE__, "400A~DGB", "A>=DGB", false},
         {__LINE__, "400A^XZB", "A_5EXZB", true},

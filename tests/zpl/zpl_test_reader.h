@@ -32,7 +32,7 @@ struct BarcodeField {
     std::string raw_data;    // between ^FD and ^FS as sent
     bool hex = false;        // ^FH_ was given
     std::vector<int> values; // start, data values, check and stop as the printer computes them
-    std::string text;        // what a reader reports: FNC1 after the first as GS (0x1D)
+    std::string text;        // zxing's reading of the bars of `values`: FNC1 after the first as GS (0x1D)
     bool fnc1_first = false; // the first data value is FNC1 (a GS1-128 symbol)
 };
 
@@ -61,7 +61,9 @@ struct Format {
 Format read_format(const std::vector<Command>& commands);
 
 // The ^BC data decoded as the printer does in mode N: ^FH escapes first, then
-// the invocation codes. Empty values for data that isn't valid.
+// the guide's invocation codes (">0" value 30, "><" value 62, ...) into
+// symbol values, whose bars are drawn and read by zxing. ADD_FAILURE and empty
+// values for data that isn't valid.
 void decode_barcode_data(BarcodeField& field);
 
 // The symbol's bars as the printer draws them, unturned: one module_dots wide
