@@ -24,8 +24,7 @@ std::string field_origin(int x, int y)
 void append_symbol(std::string& format, const ZplSymbol& symbol)
 {
     if (symbol.as_picture) {
-        format += field_origin(symbol.bars.x(), symbol.bars.y()) + zpl_graphic_field(zpl_symbol_picture(symbol)) +
-                  "^FS\n";
+        format += zpl_graphic_fields(zpl_symbol_picture(symbol), symbol.bars.x(), symbol.bars.y());
         return;
     }
     const ZplFieldData data = zpl_code128_field_data(symbol.values);
@@ -69,7 +68,7 @@ std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& s
     }
     if (settings.speed)
         format += "^PR" + std::to_string(*settings.speed) + "," + std::to_string(*settings.speed) + "\n";
-    format += field_origin(plan.label_origin.x(), plan.label_origin.y()) + zpl_graphic_field(picture) + "^FS\n";
+    format += zpl_graphic_fields(picture, plan.label_origin.x(), plan.label_origin.y());
     for (const ZplSymbol& symbol : plan.symbols)
         append_symbol(format, symbol);
     format += "^PQ" + std::to_string(settings.copies) + "\n^XZ\n";

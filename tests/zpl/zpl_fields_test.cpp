@@ -130,8 +130,9 @@ TEST(ZplBarcodeData, HostileFormValuesReachTheSymbolsExactly)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(format.barcodes[i].text, with_group_separators(pdf.symbols[i].element_string));
     EXPECT_NE(format.barcodes[0].text.find("X>:^XZ~JA_41\\&<12"), std::string::npos);
-    // Exactly one format, one picture and three fields: nothing of the data became a command.
-    EXPECT_EQ(format.graphics.size(), 1u);
+    // Exactly one format, one picture (in bands) and three fields: nothing of the data became a command.
+    ASSERT_FALSE(format.graphics.empty());
+    EXPECT_EQ(zpl_test::bands_at(format, format.graphics.front().x), static_cast<int>(format.graphics.size()));
 }
 
 TEST(ZplBarcodeData, PolishLettersInTextsLeaveTheFormatPlainAscii)
@@ -288,12 +289,11 @@ TEST(ZplSymbols, ASymbolAtAnotherAngleIsAWholeDotPictureThatScans)
     const auto formats = zpl_test::read_formats(zpl_label_format(plan, ZplLabelSettings{}));
     const zpl_test::Format format = zpl_test::read_format(formats.at(0));
     EXPECT_TRUE(format.barcodes.empty());
-    ASSERT_EQ(format.graphics.size(), 2u);
-    const zpl_test::GraphicField& bars = format.graphics[1];
-    EXPECT_TRUE(bars.crc_ok);
     ASSERT_EQ(plan.symbols.size(), 1u);
     const ZplSymbol& symbol = plan.symbols[0];
-    EXPECT_EQ(QPoint(bars.x, bars.y), symbol.bars.topLeft());
+    ASSERT_GE(zpl_test::bands_at(format, symbol.bars.x()), 1);
+    const zpl_test::GraphicField bars =
+        zpl_test::picture_from_bands(format, symbol.bars.x(), symbol.bars.y(), symbol.bar_height);
     EXPECT_EQ(bars.height(), symbol.bar_height);
     // Every module the same whole number of dots: the first row's runs are multiples of it.
     int run = 1;
@@ -377,17 +377,24 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
         EXPECT_TRUE(format.home_zero);
         EXPECT_EQ(format.print_width, row.width_dots);
         EXPECT_EQ(format.label_length, row.height_dots);
-        ASSERT_EQ(format.graphics.size(), 1u);
-        const zpl_test::GraphicField& picture = format.graphics[0];
-        EXPECT_TRUE(picture.crc_ok);
         // 592 × 840 units fitted as the PDF fits them: aspect kept, centred.
         const double scale = std::min(row.width_dots / 592.0, row.height_dots / 840.0);
         const int w = static_cast<int>(592 * scale);
         const int h = static_cast<int>(840 * scale);
-        EXPECT_EQ(picture.x, (row.width_dots - w) / 2);
-        EXPECT_EQ(picture.y, (row.height_dots - h) / 2);
+        ASSERT_FALSE(format.graphics.empty());
+        // The frame's top line opens the first band.
+        EXPECT_EQ(format.graphics.front().x, (row.width_dots - w) / 2);
+        EXPECT_EQ(format.graphics.front().y, (row.height_dots - h) / 2);
+        EXPECT_EQ(zpl_test::bands_at(format, format.graphics.front().x), static_cast<int>(format.graphics.size()));
+        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(format, (row.width_dots - w) / 2,
+                                                                            (row.height_dots - h) / 2, h);
         EXPECT_EQ(picture.height(), h);
         EXPECT_EQ(picture.row_bytes, (w + 7) / 8);
+        // Its bands reach to the frame's bottom line.
+        bool bottom_inked = false;
+        for (int x = 0; x < w; ++x)
+            bottom_inked = bottom_inked || picture.black(x, h - 1);
+        EXPECT_TRUE(bottom_inked);
         EXPECT_EQ(format.barcodes.size(), 3u);
         for (const zpl_test::BarcodeField& field : format.barcodes) {
             EXPECT_GE(field.x, picture.x);
@@ -465,6 +472,27 @@ TEST(ZplGraphic, Crc16XmodemAndBase64MatchTheirCheckValues)
     EXPECT_EQ(base64_text(reinterpret_cast<const std::uint8_t*>(three.data()), three.size()), "TWFu");
     const std::string one = "M";
     EXPECT_EQ(base64_text(reinterpret_cast<const std::uint8_t*>(one.data()), one.size()), "TQ==");
+}
+
+TEST(ZplGraphic, APictureGoesAsBandsOfAtMost99999BytesWithoutItsWhiteOnes)
+{
+    // 100 bytes a row: 999 rows a band, the fourth band of 3 rows.
+    OneBitPicture picture(800, 3000);
+    picture.set_black(0, 0);
+    picture.set_black(799, 2500);
+    picture.set_black(5, 2999);
+    EXPECT_EQ(zpl_graphic_band_rows(picture.row_bytes), 999);
+    const std::string fields = zpl_graphic_fields(picture, 16, 40);
+    const zpl_test::Format format = zpl_test::read_format(zpl_test::read_commands(fields));
+    ASSERT_EQ(format.graphics.size(), 3u);
+    EXPECT_EQ(format.graphics[0].y, 40);
+    EXPECT_EQ(format.graphics[1].y, 40 + 1998);  // the white second band is left out
+    EXPECT_EQ(format.graphics[2].y, 40 + 2997);
+    EXPECT_EQ(format.graphics[0].total_bytes, 99900);
+    EXPECT_EQ(format.graphics[2].total_bytes, 300);
+    const zpl_test::GraphicField whole = zpl_test::picture_from_bands(format, 16, 40, 3000);
+    EXPECT_EQ(whole.bits, picture.bits);
+    EXPECT_EQ(zpl_graphic_fields(OneBitPicture(800, 3000), 0, 0), "");
 }
 
 TEST(ZplGraphic, ThresholdKeepsDarkAndDropsLightPixelsInPartialLastBytes)

@@ -163,11 +163,10 @@ TEST(ZplFormats, PictureIsTheRenderersLabelWithoutItsSymbols)
         SCOPED_TRACE(std::string(c.name) + " pallet " + std::to_string(label.pallet_no));
         const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
         const zpl_test::Format format = single_format(make(label));
-        ASSERT_EQ(format.graphics.size(), 1u);
-        const zpl_test::GraphicField& picture = format.graphics[0];
-        EXPECT_TRUE(picture.crc_ok);
+        EXPECT_EQ(zpl_test::bands_at(format, plan.label_origin.x()), static_cast<int>(format.graphics.size()));
+        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(
+            format, plan.label_origin.x(), plan.label_origin.y(), plan.drawing.height);
         ASSERT_FALSE(picture.bits.empty());
-        EXPECT_EQ(QPoint(picture.x, picture.y), plan.label_origin);
 
         const QImage without = zpl_background_raster(plan).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(picture.height(), without.height());
@@ -326,7 +325,8 @@ TEST(ZplFormats, HriLinesArePartOfThePicture)
     const GeneratedLabel label = default_labels()[0];
     const ZplLabelPlan plan = plan_zpl_label(context, label, ZplLabelSettings{});
     const zpl_test::Format format = single_format(zpl_label_format(plan, ZplLabelSettings{}));
-    ASSERT_EQ(format.graphics.size(), 1u);
+    const zpl_test::GraphicField picture =
+        zpl_test::picture_from_bands(format, plan.label_origin.x(), plan.label_origin.y(), plan.drawing.height);
     for (int n = 1; n <= 3; ++n) {
         const DrawItem* hri = plan.drawing.find("hri_" + std::to_string(n));
         ASSERT_NE(hri, nullptr);
@@ -336,7 +336,7 @@ TEST(ZplFormats, HriLinesArePartOfThePicture)
         int inked = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                inked += format.graphics[0].black(x, y);
+                inked += picture.black(x, y);
         EXPECT_GT(inked, 200) << hri->text.toStdString();
     }
 }

@@ -390,6 +390,41 @@ QImage draw_barcode_bars(const BarcodeField& field, int quiet_modules)
     return image;
 }
 
+GraphicField picture_from_bands(const Format& format, int x, int y, int height)
+{
+    GraphicField picture;
+    picture.x = x;
+    picture.y = y;
+    picture.crc_ok = true;
+    for (const GraphicField& band : format.graphics) {
+        if (band.x != x || band.y < y || band.y >= y + height)
+            continue;
+        EXPECT_LE(band.total_bytes, 99999) << "a ^GFA past the guide's range at " << band.x << "," << band.y;
+        EXPECT_TRUE(band.crc_ok);
+        EXPECT_FALSE(band.bits.empty());
+        if (picture.row_bytes == 0) {
+            picture.row_bytes = band.row_bytes;
+            picture.total_bytes = height * band.row_bytes;
+            picture.bits.assign(static_cast<std::size_t>(picture.total_bytes), 0);
+        }
+        EXPECT_EQ(band.row_bytes, picture.row_bytes);
+        EXPECT_LE(band.y + band.height(), y + height) << "a band beyond the picture";
+        if (band.row_bytes != picture.row_bytes || band.y + band.height() > y + height || band.bits.empty())
+            continue;
+        std::copy(band.bits.begin(), band.bits.end(),
+                  picture.bits.begin() + static_cast<std::ptrdiff_t>(band.y - y) * picture.row_bytes);
+    }
+    return picture;
+}
+
+int bands_at(const Format& format, int x)
+{
+    int count = 0;
+    for (const GraphicField& band : format.graphics)
+        count += band.x == x;
+    return count;
+}
+
 QImage graphic_image(const GraphicField& field)
 {
     QImage image(field.width(), field.height(), QImage::Format_Grayscale8);

@@ -70,6 +70,13 @@ void decode_barcode_data(BarcodeField& field);
 // column per module, `height` rows, with `quiet` modules of white on each side.
 QImage draw_barcode_bars(const BarcodeField& field, int quiet_modules);
 
+// The picture that the bands of `format` at column `x` draw on rows [y, y +
+// height): each band a ^GFA of at most 99,999 bytes with a good CRC (else
+// ADD_FAILURE), rows without a band white. Bands elsewhere are left alone.
+GraphicField picture_from_bands(const Format& format, int x, int y, int height);
+// How many ^GFA fields of `format` start at column `x`.
+int bands_at(const Format& format, int x);
+
 // A picture as a Format_Grayscale8 image, black 0, white 255, `width()` wide.
 QImage graphic_image(const GraphicField& field);
 
