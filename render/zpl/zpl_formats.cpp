@@ -5,6 +5,7 @@
 #include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_graphic.h"
+#include "render/zpl/zpl_read_back.h"
 #include "render/zpl/zpl_settings_check.h"
 
 #include <algorithm>
@@ -88,7 +89,10 @@ ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSetting
         const ZplLabelPlan plan = plan_zpl_label(shared->context, label, settings);
         LabelDrawing background = zpl_background_drawing(plan);
         std::call_once(shared->reference_made, [&] {
-            shared->pictures = std::make_unique<const ZplBackgroundPictures>(background);
+            auto pictures = std::make_unique<const ZplBackgroundPictures>(background);
+            // Before any format leaves: the first label's symbols, as the printer will draw them, must read.
+            read_back_zpl_label(plan, pictures->picture(background), label);
+            shared->pictures = std::move(pictures);
         });
         return zpl_label_format(plan, settings, shared->pictures->picture(background));
     };

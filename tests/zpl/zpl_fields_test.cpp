@@ -6,6 +6,7 @@
 #include "core/user_error.h"
 #include "render/print/label_drawing.h"
 #include "render/print/print_pages.h"
+#include "render/print/symbol_read_back.h"
 #include "render/render_test_support.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_formats.h"
@@ -506,6 +507,39 @@ TEST(ZplGraphic, ThresholdKeepsDarkAndDropsLightPixelsInPartialLastBytes)
     const OneBitPicture picture = threshold_one_bit(image);
     ASSERT_EQ(picture.row_bytes, 2);
     EXPECT_EQ(picture.bits, (std::vector<std::uint8_t>{0x80, 0x20, 0x00, 0x40}));
+}
+
+// A thick line across the bars, painted after them: the PDF can't read the
+// symbol, and neither can a printer, which draws the bars over the line.
+TEST(ZplSymbols, ASymbolThatDoesNotReadAtThePrintersDotsStopsTheFirstFormatWithThePdfsMessage)
+{
+    Json layout = turned_symbol_layout(0);
+    layout["elements"].push_back(
+        Json{{"id", "strike"}, {"type", "line"}, {"x", 330}, {"y", 290}, {"w", 0}, {"h", 140}, {"width", 6}, {"color", "#000000"}});
+    const PrintContext context = print_context(layout);
+    const GeneratedLabel label = default_labels()[0];
+    const LabelDrawing pdf = compute_label_drawing(context, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+    std::string pdf_message;
+    try {
+        read_back_label_symbols(pdf, paint_label_drawing(pdf), label, true);
+    } catch (const UserError& error) {
+        pdf_message = error.what();
+    }
+    EXPECT_EQ(pdf_message, "Etykieta palety 1, kod „SSCC”: nie daje się odczytać z wydruku.");
+    for (const int dpi : {203, 300}) {
+        SCOPED_TRACE(dpi);
+        ZplLabelSettings settings;
+        settings.dpi = dpi;
+        const ZplFormatMaker make = make_zpl_format_maker(context, settings);
+        try {
+            make(label);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), pdf_message);
+        }
+    }
+    // Without the line the same symbol reads and its format is made.
+    EXPECT_NO_THROW(make_zpl_format_maker(print_context(turned_symbol_layout(0)), ZplLabelSettings{})(label));
 }
 
 }  // namespace

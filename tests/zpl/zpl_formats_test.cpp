@@ -12,6 +12,7 @@
 #include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_formats.h"
+#include "render/zpl/zpl_read_back.h"
 #include "render/zpl/zpl_graphic.h"
 #include "render/zpl/zpl_label_plan.h"
 #include "zpl/zpl_test_reader.h"
@@ -302,6 +303,15 @@ TEST(ZplFormats, SymbolsScanOnTheWholeDrawnLabel)
             painter.end();
             const std::vector<std::string> expected = pdf_element_strings(context, label);
             const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
+            // The program's own drawing for its read-back is this drawing, dot for dot.
+            const QImage own = zpl_printed_label(plan, threshold_one_bit(zpl_background_raster(plan)))
+                                   .convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_EQ(own.size(), printed.size());
+            int differing = 0;
+            for (int y = 0; y < own.height(); ++y)
+                for (int x = 0; x < own.width(); ++x)
+                    differing += (own.constScanLine(y)[x] < 128) != (printed.constScanLine(y)[x] < 128);
+            EXPECT_EQ(differing, 0);
             ASSERT_EQ(plan.symbols.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 const ZplSymbol& symbol = plan.symbols[i];
