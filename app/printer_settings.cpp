@@ -33,6 +33,8 @@ constexpr FieldName FIELD_NAMES[] = {
     {"copies", "liczba kopii na paletę"},
     {"darkness", "zaczernienie"},
     {"speed", "prędkość druku"},
+    {"margin_mm", "margines"},
+    {"status_check", "sprawdzanie stanu drukarki"},
 };
 
 std::string field_phrase(const std::string& key)
@@ -217,6 +219,18 @@ void check_whole_text_range(const std::string& key, std::string_view typed, std:
                            in_quotes(trim(typed)));
 }
 
+void check_margin(const PrinterSettings& settings)
+{
+    if (!(settings.margin_mm >= 0 && settings.margin_mm <= ZPL_MAX_MARGIN_MM))
+        bad_field("margin_mm", "musi wynosić od 0 do " + number_text(ZPL_MAX_MARGIN_MM) + " mm, a jest " +
+                                   number_text(settings.margin_mm));
+    const double narrowest = std::min(settings.label_width_mm, settings.label_height_mm);
+    if (narrowest - 2 * settings.margin_mm < ZPL_MIN_PRINTABLE_MM)
+        bad_field("margin_mm", "z każdej strony zostawia z etykiety " + number_text(settings.label_width_mm) + " × " +
+                                   number_text(settings.label_height_mm) + " mm mniej niż " +
+                                   number_text(ZPL_MIN_PRINTABLE_MM) + " mm na wydruk");
+}
+
 }  // namespace
 
 PrinterSettingsError::PrinterSettingsError(std::string key, std::string detail)
@@ -287,6 +301,7 @@ void check_printer_settings(const PrinterSettings& settings)
         check_range("darkness", *settings.darkness, 0, ZPL_MAX_DARKNESS, "");
     if (settings.speed)
         check_range("speed", *settings.speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
+    check_margin(settings);
 }
 
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
@@ -298,6 +313,7 @@ ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
     label.copies = settings.copies;
     label.darkness = settings.darkness;
     label.speed = settings.speed;
+    label.margin_mm = settings.margin_mm;
     return label;
 }
 
@@ -309,6 +325,7 @@ PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabel
     settings.copies = label.copies;
     settings.darkness = label.darkness;
     settings.speed = label.speed;
+    settings.margin_mm = label.margin_mm;
     return settings;
 }
 
@@ -342,6 +359,8 @@ void put_settings(Json& object, const PrinterSettings& settings)
         object["speed"] = *settings.speed;
     else
         object.erase("speed");
+    object["margin_mm"] = millimetres_json(settings.margin_mm);
+    object["status_check"] = settings.status_check;
 }
 
 std::string file_opening(const QString& path)
@@ -387,6 +406,13 @@ PrinterSettings printer_settings_from_json(const Json& object)
         settings.darkness = bounded_int(whole_json_number(*darkness, "darkness"));
     if (const Json* speed = member("speed"))
         settings.speed = bounded_int(whole_json_number(*speed, "speed"));
+    if (const Json* margin = member("margin_mm"))
+        settings.margin_mm = json_millimetres(*margin, "margin_mm");
+    if (const Json* status_check = member("status_check")) {
+        if (!status_check->is_boolean())
+            bad_field("status_check", "musi być wartością true albo false, a jest " + json_kind_name(*status_check));
+        settings.status_check = status_check->get<bool>();
+    }
     check_printer_settings(settings);
     return settings;
 }
@@ -448,6 +474,9 @@ PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts)
         check_whole_text_range("speed", texts.speed, speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
         settings.speed = static_cast<int>(speed);
     }
+    settings.margin_mm = millimetres_from_text("margin_mm", texts.margin_mm);
+    check_margin(settings);
+    settings.status_check = texts.status_check;
     return settings;
 }
 
@@ -461,6 +490,8 @@ PrinterSettingsTexts printer_settings_texts(const PrinterSettings& settings)
     texts.copies = std::to_string(settings.copies);
     texts.darkness = settings.darkness ? std::to_string(*settings.darkness) : "";
     texts.speed = settings.speed ? std::to_string(*settings.speed) : "";
+    texts.margin_mm = millimetres_text(settings.margin_mm);
+    texts.status_check = settings.status_check;
     return texts;
 }
 

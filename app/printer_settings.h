@@ -33,6 +33,9 @@ struct PrinterSettings {
     int copies = 2;
     std::optional<int> darkness;  // sent only when set
     std::optional<int> speed;     // sent only when set
+    double margin_mm = 1.5;       // kept free on each side of the stock
+    // Off for devices that never answer ~HS: no status questions, nothing confirmed.
+    bool status_check = true;
 
     bool operator==(const PrinterSettings&) const = default;
 };
@@ -68,9 +71,9 @@ PrinterAddress parse_printer_address(std::string_view text);
 // PrinterSettingsError naming the first bad field.
 void check_printer_settings(const PrinterSettings& settings);
 
-// The resolution, label stock, copies, darkness and speed the formats are made for.
+// The resolution, label stock, margin, copies, darkness and speed the formats are made for.
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings);
-// The same settings with the label stock, copies, darkness and speed of `label`.
+// The same settings with the label stock, margin, copies, darkness and speed of `label`.
 PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabelSettings& label);
 
 QString printer_settings_path(const DataPaths& paths);
@@ -98,6 +101,8 @@ struct PrinterSettingsTexts {
     std::string copies;
     std::string darkness;         // empty: not set
     std::string speed;            // empty: not set
+    std::string margin_mm = "1,5";  // a comma counts as the decimal point
+    bool status_check = true;     // a check box, not a text
 };
 
 // Reads and checks the typed texts; PrinterSettingsError naming the first bad field.

@@ -26,6 +26,7 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
     snapshot.address = parse_printer_address(settings.address);
     if (snapshot.address.kind == PrinterAddress::Kind::none)
         throw NoPrinterAddress(printer_settings_path(state.paths));
+    snapshot.status_check = settings.status_check;
     snapshot.labels = state.last_generated_labels;
     const ZplFormatMakerFactory& factory = make_maker ? make_maker : ZplFormatMakerFactory(make_zpl_format_maker);
     snapshot.make_format = factory(make_print_context(state, logo), zpl_label_settings(settings));
@@ -34,7 +35,9 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
 
 ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOptions& options)
 {
-    return run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, options);
+    ZebraJobOptions with_check = options;
+    with_check.status_check = snapshot.status_check;
+    return run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, with_check);
 }
 
 ZebraJobReport _print_labels_zebra(AppState& state, const QImage& logo, const PrinterSettings& settings,

@@ -32,6 +32,7 @@ struct ZebraRunSnapshot {
     std::vector<GeneratedLabel> labels;  // the current labels at press time
     ZplFormatMaker make_format;          // bound to the print context and settings at press time
     PrinterAddress address;
+    bool status_check = true;            // the settings' "Sprawdzaj stan drukarki"
 };
 
 // Labels on demand (`generate` when there are none yet; empty: generate from
@@ -42,6 +43,7 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
                                     const ZplFormatMakerFactory& make_maker,
                                     const std::function<void(AppState&)>& generate);
 
+// The job with the snapshot's status check, whatever `options` say of it.
 ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOptions& options);
 
 struct ZebraPrintRequest {

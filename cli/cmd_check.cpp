@@ -1,4 +1,4 @@
-// check --recipient NAME [--field KEY=VALUE]... [--dpi N [--label-mm WxH]]: the
+// check --recipient NAME [--field KEY=VALUE]... [--dpi N [--label-mm WxH] [--margin-mm N]]: the
 // GS1 size check of the recipient's layout for the batch "Generuj" would make,
 // as the PDF prints it or, with --dpi, as a thermal printer does. Warnings don't fail.
 
@@ -14,7 +14,7 @@ namespace zelvor::cli {
 
 int run_check_command(CliSession& session, ArgumentReader& args)
 {
-    const BatchOptions options = read_batch_options(args, "check", {"--dpi", "--label-mm"});
+    const BatchOptions options = read_batch_options(args, "check", {"--dpi", "--label-mm", "--margin-mm"});
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("polecenie check wymaga --recipient NAZWA");
     prepare_batch_form(session, options);

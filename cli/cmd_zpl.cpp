@@ -1,5 +1,6 @@
 // zpl --recipient NAME [--field KEY=VALUE]... [--printer ADDRESS] [--dpi N]
-// [--label-mm WxH] [--copies N] [--output FILE.zpl]: the labels of the
+// [--label-mm WxH] [--margin-mm N] [--copies N] [--no-status-check]
+// [--output FILE.zpl]: the labels of the
 // recipient's batch as "Generuj" makes them, as ZPL II formats for a thermal
 // label printer, sent to it or written to a file. The printer settings of the
 // data directory are the defaults of every option.
@@ -33,8 +34,8 @@ int report_job(const ZebraJobReport& report)
 
 int run_zpl_command(CliSession& session, ArgumentReader& args)
 {
-    const BatchOptions options =
-        read_batch_options(args, "zpl", {"--output", "--printer", "--dpi", "--label-mm", "--copies"});
+    const BatchOptions options = read_batch_options(
+        args, "zpl", {"--output", "--printer", "--dpi", "--label-mm", "--margin-mm", "--copies"}, {"--no-status-check"});
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("zpl wymaga --recipient NAZWA");
     const std::optional<QString> output = options.value("--output");
@@ -46,6 +47,8 @@ int run_zpl_command(CliSession& session, ArgumentReader& args)
     if (printer)
         settings.address = printer->trimmed().toStdString();
     settings = with_zpl_label_settings(settings, read_zpl_label_options(options, zpl_label_settings(settings)));
+    if (options.flag("--no-status-check"))
+        settings.status_check = false;
     if (!output && settings.address.empty())
         throw UsageError("zpl wymaga --output PLIK.zpl albo --printer ADRES (albo adresu drukarki w " +
                          settings_path.toStdString() + ")");

@@ -114,8 +114,11 @@ void ZebraPrintAction::check_printer_state()
     if (runner_.running())
         return;
     PrinterAddress address;
+    bool status_check = true;
     try {
-        address = parse_printer_address(panel().typed_settings().address);
+        const PrinterSettings typed = panel().typed_settings();
+        address = parse_printer_address(typed.address);
+        status_check = typed.status_check;
     } catch (const std::exception& error) {
         context_.show_error(QString::fromUtf8(error.what()));
         return;
@@ -131,7 +134,7 @@ void ZebraPrintAction::check_printer_state()
     }
     panel().set_printer_state("sprawdzanie…");
     set_buttons_enabled(false);
-    runner_.start_check(std::move(address), settings_.timeouts);
+    runner_.start_check(std::move(address), settings_.timeouts, status_check);
 }
 
 void ZebraPrintAction::save_settings()

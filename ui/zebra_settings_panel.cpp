@@ -56,6 +56,14 @@ ZebraSettingsPanel::ZebraSettingsPanel(UIBuilder& ui, QWidget* parent, QString s
     add_row("Zaczernienie (0–30)", darkness_entry);
     speed_entry = entry(speed_, "printer_speed", "jak w drukarce", 12);
     add_row("Prędkość (cale/s)", speed_entry);
+    margin_entry = entry(margin_, "printer_margin", {}, 6);
+    margin_entry->setToolTip("Wolne miejsce z każdej strony etykiety: to, co leży na samym brzegu, bywa ucięte.");
+    add_row("Margines (mm)", margin_entry);
+    status_check_box = new QCheckBox("Sprawdzaj stan drukarki", this);
+    status_check_box->setObjectName("printer_status_check");
+    status_check_box->setToolTip("Wyłącz dla urządzeń, które nie odpowiadają na pytanie o stan (jednokierunkowe "
+                                 "serwery wydruku, emulacje): etykiety zostaną wysłane bez potwierdzenia odbioru.");
+    grid->addWidget(status_check_box, row++, 1);
 
     file_label = ui.make_muted_label(this, "Ustawienia są zapisywane w pliku „" + display_path(settings_path_) + "”.");
     file_label->setObjectName("printer_settings_file");
@@ -107,6 +115,8 @@ void ZebraSettingsPanel::show_settings(const PrinterSettings& settings)
     copies_.set(texts.copies);
     darkness_.set(texts.darkness);
     speed_.set(texts.speed);
+    margin_.set(texts.margin_mm);
+    status_check_box->setChecked(texts.status_check);
 }
 
 PrinterSettings ZebraSettingsPanel::typed_settings() const
@@ -120,6 +130,8 @@ PrinterSettings ZebraSettingsPanel::typed_settings() const
     texts.copies = copies_entry->text().toStdString();
     texts.darkness = darkness_entry->text().toStdString();
     texts.speed = speed_entry->text().toStdString();
+    texts.margin_mm = margin_entry->text().toStdString();
+    texts.status_check = status_check_box->isChecked();
     return printer_settings_from_texts(texts);
 }
 

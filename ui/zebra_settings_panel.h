@@ -7,6 +7,7 @@
 #include "ui/observable_text.h"
 #include "ui/ui_builder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,8 @@ public:
     QLineEdit* copies_entry = nullptr;
     QLineEdit* darkness_entry = nullptr;
     QLineEdit* speed_entry = nullptr;
+    QLineEdit* margin_entry = nullptr;
+    QCheckBox* status_check_box = nullptr;
     QPushButton* save_button = nullptr;
     QPushButton* check_button = nullptr;
     QLabel* printer_state_label = nullptr;
@@ -54,6 +57,7 @@ private:
     ObservableText copies_;
     ObservableText darkness_;
     ObservableText speed_;
+    ObservableText margin_;
     ObservableText printer_state_;
     // What printer.json holds; nothing while it can't be read.
     std::optional<PrinterSettings> stored_;

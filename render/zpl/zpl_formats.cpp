@@ -60,7 +60,8 @@ std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& s
 std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings,
                              const OneBitPicture& picture)
 {
-    std::string format = "^XA\n^CI28\n";
+    // No ^CI: every text of the label is in the picture, and no field holds text.
+    std::string format = "^XA\n";
     format += "^PW" + std::to_string(plan.width_dots) + "\n^LL" + std::to_string(plan.height_dots) + "\n^LH0,0\n";
     if (settings.darkness) {
         char darkness[8];

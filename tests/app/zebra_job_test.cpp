@@ -13,6 +13,10 @@
 
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace zelvor {
 namespace {
 
@@ -411,6 +415,8 @@ TEST_F(ZebraFileJob, AFileAddressAppendsEveryFormatAndKeepsWhatTheFileHeld)
                                                 quick_options());
     EXPECT_EQ(report.end, ZebraJobReport::End::completed);
     EXPECT_EQ(report.sent, 3);
+    // A file confirms nothing: written is handed on, not printed.
+    EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(3, PalletOutcome::sent_unconfirmed));
     EXPECT_EQ(report.message, "Zapisano w pliku „" + QDir::toNativeSeparators(path).toStdString() +
                                   "” wszystkie etykiety: palety 1–3.");
     std::string expected = "^XAwcześniejsze^XZ";
@@ -432,6 +438,23 @@ TEST_F(ZebraFileJob, AFileInAMissingFolderIsNamedAndNothingIsWritten)
                                   "” nie istnieje albo jest niedostępny. Nic nie zostało zapisane.");
     EXPECT_FALSE(QFile::exists(path));
 }
+
+#ifndef _WIN32
+TEST_F(ZebraFileJob, APipeNamedAsTheFileIsRefusedInsteadOfWaitingForAReader)
+{
+    const QString path = folder.file("etykiety.zpl");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    labels = pallets(2);
+    const ZebraJobReport report = run_zebra_job(labels, small_format, parse_printer_address(path.toStdString()),
+                                                quick_options());
+    EXPECT_EQ(report.end, ZebraJobReport::End::failed);
+    EXPECT_EQ(report.sent, 0);
+    EXPECT_EQ(report.message, "Nie można zapisać etykiet do pliku „" + path.toStdString() +
+                                  "”: to nie jest zwykły plik (lecz np. potok albo urządzenie). Nic nie zostało "
+                                  "zapisane.");
+    EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(2, PalletOutcome::not_sent));
+}
+#endif
 
 TEST_F(ZebraFileJob, ACancelledFileJobKeepsWhatWasWritten)
 {

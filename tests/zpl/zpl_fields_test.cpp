@@ -357,15 +357,18 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
     struct Row {
         int line;
         int dpi;
-        double width_mm, height_mm;
-        int width_dots, height_dots;
+        double width_mm, height_mm, margin_mm;
+        int width_dots, height_dots, margin_dots;
     };
     const Row rows[] = {
-        {__LINE__, 203, 148, 210, 1184, 1680},
-        {__LINE__, 300, 148, 210, 1776, 2520},
-        {__LINE__, 600, 148, 210, 3552, 5040},
-        {__LINE__, 203, 101.6, 152.4, 812, 1219},
-        {__LINE__, 300, 101.6, 152.4, 1219, 1828},
+        {__LINE__, 203, 148, 210, 1.5, 1184, 1680, 12},
+        {__LINE__, 300, 148, 210, 1.5, 1776, 2520, 18},
+        {__LINE__, 600, 148, 210, 1.5, 3552, 5040, 36},
+        {__LINE__, 203, 101.6, 152.4, 1.5, 812, 1219, 12},
+        {__LINE__, 300, 101.6, 152.4, 1.5, 1219, 1828, 18},
+        {__LINE__, 203, 148, 210, 0, 1184, 1680, 0},
+        {__LINE__, 203, 148, 210, 2.1, 1184, 1680, 17},  // never narrower than asked
+        {__LINE__, 300, 148, 210, 10, 1776, 2520, 120},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));
@@ -373,22 +376,27 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
         settings.dpi = row.dpi;
         settings.label_width_mm = row.width_mm;
         settings.label_height_mm = row.height_mm;
+        settings.margin_mm = row.margin_mm;
         const zpl_test::Format format = kelvardin_format(settings);
-        EXPECT_TRUE(format.utf8);
+        // Every text is in the picture: no field holds text, so no character set is chosen.
+        EXPECT_FALSE(format.character_set);
         EXPECT_TRUE(format.home_zero);
         EXPECT_EQ(format.print_width, row.width_dots);
         EXPECT_EQ(format.label_length, row.height_dots);
-        // 592 × 840 units fitted as the PDF fits them: aspect kept, centred.
-        const double scale = std::min(row.width_dots / 592.0, row.height_dots / 840.0);
+        // 592 × 840 units fitted as the PDF fits them into the stock less its margins: aspect kept, centred.
+        const int area_w = row.width_dots - 2 * row.margin_dots;
+        const int area_h = row.height_dots - 2 * row.margin_dots;
+        const double scale = std::min(area_w / 592.0, area_h / 840.0);
         const int w = static_cast<int>(592 * scale);
         const int h = static_cast<int>(840 * scale);
+        const int x = row.margin_dots + (area_w - w) / 2;
+        const int y = row.margin_dots + (area_h - h) / 2;
         ASSERT_FALSE(format.graphics.empty());
         // The frame's top line opens the first band.
-        EXPECT_EQ(format.graphics.front().x, (row.width_dots - w) / 2);
-        EXPECT_EQ(format.graphics.front().y, (row.height_dots - h) / 2);
+        EXPECT_EQ(format.graphics.front().x, x);
+        EXPECT_EQ(format.graphics.front().y, y);
         EXPECT_EQ(zpl_test::bands_at(format, format.graphics.front().x), static_cast<int>(format.graphics.size()));
-        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(format, (row.width_dots - w) / 2,
-                                                                            (row.height_dots - h) / 2, h);
+        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(format, x, y, h);
         EXPECT_EQ(picture.height(), h);
         EXPECT_EQ(picture.row_bytes, (w + 7) / 8);
         // Its bands reach to the frame's bottom line.
@@ -398,6 +406,8 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
         EXPECT_TRUE(bottom_inked);
         EXPECT_EQ(format.barcodes.size(), 3u);
         for (const zpl_test::BarcodeField& field : format.barcodes) {
+            EXPECT_GE(field.y, y);
+            EXPECT_LE(field.y + field.height, y + h);
             EXPECT_GE(field.x, picture.x);
             EXPECT_LE(field.x + static_cast<int>(codes_to_modules(field.values).size()) * field.module_dots,
                       picture.x + w);
@@ -451,6 +461,12 @@ TEST(ZplSettings, ValuesOutOfRangeAreRefusedNamingTheSetting)
          "Niepoprawne zaczernienie: 31. Dozwolone od 0 do 30."},
         {__LINE__, with([](ZplLabelSettings& s) { s.speed = 0; }),
          "Niepoprawna prędkość druku: 0. Dozwolone od 1 do 14 cali na sekundę."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.margin_mm = -0.5; }),
+         "Niepoprawny margines: -0.5 mm. Dozwolone od 0 do 10 mm."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.margin_mm = 10.5; }),
+         "Niepoprawny margines: 10.5 mm. Dozwolone od 0 do 10 mm."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.label_width_mm = 20; s.margin_mm = 8; }),
+         "Niepoprawny margines: 8 mm z każdej strony zostawia z etykiety 20 × 210 mm mniej niż 5 mm na wydruk."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));

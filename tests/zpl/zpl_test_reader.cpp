@@ -315,7 +315,7 @@ Format read_format(const std::vector<Command>& commands)
     bool hex = false;
     for (const Command& c : commands) {
         if (c.name == "^CI") {
-            format.utf8 = c.args == "28";
+            format.character_set = c.args;
         } else if (c.name == "^PW") {
             format.print_width = number(c.args);
         } else if (c.name == "^LL") {

@@ -50,7 +50,7 @@ struct GraphicField {
 struct Format {
     std::optional<int> print_width, label_length, copies, darkness;
     std::optional<std::string> speed;
-    bool utf8 = false;      // ^CI28
+    std::optional<std::string> character_set;  // ^CI's argument
     bool home_zero = false; // ^LH0,0
     std::vector<BarcodeField> barcodes;
     std::vector<GraphicField> graphics;
