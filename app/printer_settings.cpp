@@ -27,6 +27,7 @@ struct FieldName {
 
 constexpr FieldName FIELD_NAMES[] = {
     {"address", "adres drukarki"},
+    {"queue", "kolejka wydruku"},
     {"dpi", "rozdzielczość"},
     {"label_width_mm", "szerokość etykiety"},
     {"label_height_mm", "wysokość etykiety"},
@@ -289,9 +290,35 @@ PrinterAddress parse_printer_address(std::string_view typed)
     return address;
 }
 
+namespace {
+
+void check_queue_name(const std::string& name)
+{
+    if (name.size() > MAX_ADDRESS_CHARACTERS)
+        bad_field("queue", "ma za długą nazwę (ponad " + std::to_string(MAX_ADDRESS_CHARACTERS) + " znaków)");
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            bad_field("queue", "zawiera znak sterujący");
+}
+
+}  // namespace
+
+PrinterAddress printer_target(const PrinterSettings& settings)
+{
+    const std::string queue = trim(settings.queue);
+    if (queue.empty())
+        return parse_printer_address(settings.address);
+    check_queue_name(queue);
+    PrinterAddress target;
+    target.kind = PrinterAddress::Kind::queue;
+    target.queue = QString::fromStdString(queue);
+    return target;
+}
+
 void check_printer_settings(const PrinterSettings& settings)
 {
     parse_printer_address(settings.address);
+    check_queue_name(trim(settings.queue));
     if (settings.dpi != 203 && settings.dpi != 300 && settings.dpi != 600)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + std::to_string(settings.dpi));
     check_millimetres("label_width_mm", settings.label_width_mm, ZPL_MAX_LABEL_WIDTH_MM);
@@ -347,6 +374,10 @@ Json millimetres_json(double value)
 void put_settings(Json& object, const PrinterSettings& settings)
 {
     object["address"] = settings.address;
+    if (!settings.queue.empty())
+        object["queue"] = settings.queue;
+    else
+        object.erase("queue");
     object["dpi"] = settings.dpi;
     object["label_width_mm"] = millimetres_json(settings.label_width_mm);
     object["label_height_mm"] = millimetres_json(settings.label_height_mm);
@@ -393,6 +424,11 @@ PrinterSettings printer_settings_from_json(const Json& object)
         if (!address->is_string())
             bad_field("address", "musi być tekstem, a jest " + json_kind_name(*address));
         settings.address = trim(address->get<std::string>());
+    }
+    if (const Json* queue = member("queue")) {
+        if (!queue->is_string())
+            bad_field("queue", "musi być tekstem, a jest " + json_kind_name(*queue));
+        settings.queue = trim(queue->get<std::string>());
     }
     if (const Json* dpi = member("dpi"))
         settings.dpi = bounded_int(whole_json_number(*dpi, "dpi"));
@@ -453,6 +489,8 @@ PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts)
     PrinterSettings settings;
     settings.address = trim(texts.address);
     parse_printer_address(settings.address);
+    settings.queue = trim(texts.queue);
+    check_queue_name(settings.queue);
     const std::int64_t dpi = whole_text("dpi", texts.dpi);
     if (dpi != 203 && dpi != 300 && dpi != 600)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + in_quotes(trim(texts.dpi)));
@@ -484,6 +522,7 @@ PrinterSettingsTexts printer_settings_texts(const PrinterSettings& settings)
 {
     PrinterSettingsTexts texts;
     texts.address = settings.address;
+    texts.queue = settings.queue;
     texts.dpi = std::to_string(settings.dpi);
     texts.label_width_mm = millimetres_text(settings.label_width_mm);
     texts.label_height_mm = millimetres_text(settings.label_height_mm);

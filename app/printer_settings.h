@@ -27,6 +27,7 @@ inline constexpr int DEFAULT_PRINTER_PORT = 9100;
 
 struct PrinterSettings {
     std::string address;  // empty: not entered yet
+    std::string queue;    // a system print queue by name; used instead of the address when set
     int dpi = 203;
     double label_width_mm = 148;
     double label_height_mm = 210;
@@ -42,8 +43,9 @@ struct PrinterSettings {
 
 // Where the formats of a job go.
 struct PrinterAddress {
-    enum class Kind { none, network, file };
+    enum class Kind { none, network, file, queue };
     Kind kind = Kind::none;
+    QString queue;                      // queue: the system print queue's name
     QString host;                       // network: a host name, an IPv4 or an IPv6 address
     int port = DEFAULT_PRINTER_PORT;    // network
     QString file_path;                  // file: a path ending in .zpl (also \\server\share\x.zpl)
@@ -67,6 +69,10 @@ private:
 // "host", "host:port", "[ipv6]:port" or an absolute path ending in .zpl; blanks
 // around it ignored, empty is Kind::none. PrinterSettingsError naming the address.
 PrinterAddress parse_printer_address(std::string_view text);
+
+// Where the settings send a job: the queue when one is set, else the address.
+// PrinterSettingsError naming the field.
+PrinterAddress printer_target(const PrinterSettings& settings);
 
 // PrinterSettingsError naming the first bad field.
 void check_printer_settings(const PrinterSettings& settings);
@@ -95,6 +101,7 @@ void save_printer_settings(const QString& path, const PrinterSettings& settings)
 // The texts of the window's fields, as typed.
 struct PrinterSettingsTexts {
     std::string address;
+    std::string queue;            // empty: none chosen
     std::string dpi;
     std::string label_width_mm;   // a comma counts as the decimal point
     std::string label_height_mm;

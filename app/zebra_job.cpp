@@ -1,5 +1,6 @@
 #include "app/zebra_job.h"
 
+#include "app/zebra_queue_job.h"
 #include "app/zpl_spool_file.h"
 #include "core/user_error.h"
 #include "platform/raw_printer_socket.h"
@@ -18,11 +19,6 @@ std::string seconds_text(int milliseconds)
 {
     const int tenths = (milliseconds + 50) / 100;
     return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
-}
-
-std::string pallets_text(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
-{
-    return (last - first == 1 ? "paleta " : "palety ") + pallet_ranges(labels, first, last);
 }
 
 // Which pallets went out, which may have, which did not; one line each, those that apply.
@@ -330,12 +326,19 @@ std::string printer_address_text(const PrinterAddress& address)
         return {};
     case PrinterAddress::Kind::file:
         return display_path(address.file_path).toStdString();
+    case PrinterAddress::Kind::queue:
+        return address.queue.toStdString();
     case PrinterAddress::Kind::network:
         break;
     }
     // Built as a QString: g++ 12 at -O3 warns falsely inside "literal" + std::string.
     const QString host = address.host.contains(':') ? "[" + address.host + "]" : address.host;
     return (host + ":" + QString::number(address.port)).toStdString();
+}
+
+std::string pallets_text(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
+{
+    return (last - first == 1 ? "paleta " : "palety ") + pallet_ranges(labels, first, last);
 }
 
 std::string pallet_ranges(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
@@ -365,6 +368,8 @@ ZebraJobReport run_zebra_job(const std::vector<GeneratedLabel>& labels, const Zp
         report.message = "Nie podano adresu drukarki. Nic nie zostało wysłane.";
         return report;
     }
+    if (address.kind == PrinterAddress::Kind::queue)
+        return run_queue_job(labels, make_format, address.queue, options);
     return JobRun(labels, make_format, address, options).run();
 }
 
@@ -377,6 +382,10 @@ PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& t
     }
     if (address.kind == PrinterAddress::Kind::file) {
         check.words = "zapis do pliku, stanu nie da się sprawdzić";
+        return check;
+    }
+    if (address.kind == PrinterAddress::Kind::queue) {
+        check.words = print_queue_check_words(address.queue);
         return check;
     }
     RawPrinterSocket socket;

@@ -38,6 +38,8 @@ struct ZebraJobOptions {
     std::function<bool()> cancelled;
     // (formats done, formats in all), before each format and once at the end.
     std::function<void(int, int)> progress;
+    // What a system print queue lists the job as: the batch's name.
+    std::string job_name = "Etykiety GS1";
 };
 
 // What became of one pallet's label, as a register records it.
@@ -61,7 +63,7 @@ struct ZebraJobReport {
     std::vector<PalletOutcome> pallets;
 };
 
-// Where a job goes and what the window shows of it: "192.168.1.50:9100" or the file's path.
+// Where a job goes and what the window shows of it: "192.168.1.50:9100", the file's path or the queue's name.
 std::string printer_address_text(const PrinterAddress& address);
 
 // Runs the job on the calling thread; every outcome, failures included, is in the report.
@@ -79,5 +81,7 @@ PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& t
 
 // "1–3, 5": the pallet numbers of labels[first, last), runs joined.
 std::string pallet_ranges(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last);
+// "paleta 4" or "palety 1–3, 5".
+std::string pallets_text(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last);
 
 }  // namespace zelvor

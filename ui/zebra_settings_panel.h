@@ -32,9 +32,12 @@ public:
     // The typed values, written to printer.json when they differ from it; UserError when not written.
     PrinterSettings save_if_changed();
     void show_settings(const PrinterSettings& settings);
+    // The system's printers in the queue box again, the chosen one kept (also when the system no longer lists it).
+    void refresh_queues();
     void set_printer_state(const QString& words);
 
     QLineEdit* address_entry = nullptr;
+    QComboBox* queue_combo = nullptr;  // the item's data is the queue's name; "" for none
     QComboBox* dpi_combo = nullptr;
     QLineEdit* width_entry = nullptr;
     QLineEdit* height_entry = nullptr;
@@ -49,6 +52,8 @@ public:
     QLabel* file_label = nullptr;
 
 private:
+    void show_queue(const QString& name);
+
     QString settings_path_;
     ObservableText address_;
     ObservableText dpi_;
@@ -64,5 +69,6 @@ private:
 };
 
 inline constexpr const char* PRINTER_STATE_CAPTION = "Stan drukarki: ";
+inline constexpr const char* NO_QUEUE_ITEM = "brak (adres powyżej)";
 
 }  // namespace zelvor

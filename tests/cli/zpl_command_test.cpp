@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ZplCommandFailure,
     testing::Values(
         FailureCase{"file_and_printer", KELVARDIN + QStringList{"--printer", "127.0.0.1:9"}, 2,
-                    "zpl przyjmuje --output PLIK.zpl albo --printer ADRES, nie oba naraz"},
+                    "zpl przyjmuje jedno z: --output PLIK.zpl, --printer ADRES, --queue NAZWA"},
         FailureCase{"dpi_out_of_range", KELVARDIN + QStringList{"--dpi", "200"}, 1,
                     "Niepoprawna rozdzielczość drukarki: 200 dpi. Dozwolone: 203, 300 albo 600 dpi.\n"},
         FailureCase{"label_too_small", KELVARDIN + QStringList{"--label-mm", "5x210"}, 1,

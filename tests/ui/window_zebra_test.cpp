@@ -349,3 +349,42 @@ TEST_F(ZebraWindowTest, ClosingTheWindowDuringAJobStopsItCleanly)
 
 }  // namespace
 }  // namespace zelvor::test
+
+namespace zelvor::test {
+namespace {
+
+// A printer on USB or shared in the system: chosen from the system's printers,
+// its queue's own state shown, and the labels handed to it in one job.
+TEST_F(ZebraWindowTest, ASystemQueueIsChosenFromTheListCheckedAndPrintedTo)
+{
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    if (server.isEmpty() || !QFileInfo(server).exists())
+        GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
+    StandInPrinter printer;
+    const QString queue = "zelvor_window_" + QString::number(QCoreApplication::applicationPid());
+    ASSERT_EQ(run_tool("lpadmin", {"-p", queue, "-v",
+                                   "socket://127.0.0.1:" + QString::number(printer.port()) + "/?waiteof=false", "-E"})
+                  .exit_code,
+              0);
+    open_zebra();
+    auto* combo = find<QComboBox>("printer_queue");
+    EXPECT_EQ(combo->itemText(0), "brak (adres powyżej)");
+    const int index = combo->findData(queue);
+    ASSERT_GE(index, 1);
+    combo->setCurrentIndex(index);
+    click("check_printer_button");
+    EXPECT_TRUE(wait_until([this] { return !printer_state().endsWith("sprawdzanie…"); }, 20000));
+    EXPECT_EQ(printer_state(), "Stan drukarki: kolejka systemowa gotowa");
+    click("print_button");
+    wait_for_zebra_end();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].kind, "information");
+    EXPECT_TRUE(services_.boxes[0].text.startsWith("Etykiety przekazane do kolejki wydruku „" + queue + "”"))
+        << services_.boxes[0].text.toStdString();
+    EXPECT_TRUE(eventually([&] { return printer.formats().size() == 3u; }, 30000));
+    EXPECT_EQ(load_printer_settings(settings_path()).queue, queue.toStdString());
+    run_tool("lpadmin", {"-x", queue});
+}
+
+}  // namespace
+}  // namespace zelvor::test
