@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         test::ensure_app_test_application();
-        const QString server = qEnvironmentVariable("CUPS_SERVER");
-        if (server.isEmpty() || !QFileInfo(server).exists())
+        if (!test::tests_cups_daemon_running())
             GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
         queue = "zelvor_app_" + QString::number(QCoreApplication::applicationPid()) + "_" +
                 QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -28,8 +28,7 @@ class ZplQueueCommand : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString server = qEnvironmentVariable("CUPS_SERVER");
-        if (server.isEmpty() || !QFileInfo(server).exists())
+        if (!test::tests_cups_daemon_running())
             GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
         queue = "zelvor_test_" + QString::number(QCoreApplication::applicationPid()) + "_" +
                 QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -219,6 +219,17 @@ ToolRun run_tool_through_bridge(const QString& folder, const QString& program, c
 
 }  // namespace
 
+bool tests_cups_daemon_running()
+{
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+#ifdef _WIN32
+    // The host's own paths lie on drive Z: under Wine.
+    return server.startsWith('/') && QFileInfo::exists("Z:" + server);
+#else
+    return !server.isEmpty() && QFileInfo::exists(server);
+#endif
+}
+
 ToolRun run_tool(const QString& program, const QStringList& args)
 {
     const QString bridge = qEnvironmentVariable("ZELVOR_HOST_TOOLS");

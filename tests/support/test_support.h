@@ -64,6 +64,10 @@ struct ToolRun {
     std::string out;  // standard output and error together
 };
 
+// Whether the tests' own CUPS daemon runs (CUPS_SERVER names its socket, as
+// tests/support/cups_daemon.sh starts it); the host's path under Wine too.
+bool tests_cups_daemon_running();
+
 // Runs a host tool (qpdf, pdfinfo, pdfimages). Under Wine, where a Windows
 // process cannot start a Linux program, it goes through the bridge folder that
 // ZELVOR_HOST_TOOLS names (tests/support/host_tools_bridge.sh).

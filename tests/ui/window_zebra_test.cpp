@@ -357,8 +357,7 @@ namespace {
 // its queue's own state shown, and the labels handed to it in one job.
 TEST_F(ZebraWindowTest, ASystemQueueIsChosenFromTheListCheckedAndPrintedTo)
 {
-    const QString server = qEnvironmentVariable("CUPS_SERVER");
-    if (server.isEmpty() || !QFileInfo(server).exists())
+    if (!tests_cups_daemon_running())
         GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
     StandInPrinter printer;
     const QString queue = "zelvor_window_" + QString::number(QCoreApplication::applicationPid());
