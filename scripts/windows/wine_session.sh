@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts (or stops) the Wine session of a test run: the run's own prefix made
 # ready once, and a wine server kept alive between the many short test programs.
-# Usage: wine_session.sh start|stop DEFAULT_PREFIX [CUPS_DIR]   (ZELVOR_WINEPREFIX wins)
+# Usage: wine_session.sh start|stop DEFAULT_PREFIX [CUPS_DIR [QUEUES]]   (ZELVOR_WINEPREFIX wins)
 # With CUPS_DIR the tests' own CUPS daemon (tests/support/cups_daemon.sh) runs
 # there for the session, started before Wine's services so that Wine's
 # printing, which asks CUPS for its printers, sees its queues.
@@ -13,7 +13,7 @@ cups_script="$(dirname "$0")/../../tests/support/cups_daemon.sh"
 case "$1" in
   start)
     if [ -n "$cups_dir" ]; then
-      bash "$cups_script" start "$cups_dir"
+      bash "$cups_script" start "$cups_dir" "${4:-0}"
       export CUPS_SERVER="$cups_dir/cups.sock"
     fi
     bash "$(dirname "$0")/wine_prefix.sh" "$WINEPREFIX"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <map>
 #include <QFileInfo>
 #include <QThread>
 
@@ -44,23 +44,22 @@ protected:
         test::ensure_app_test_application();
         if (!test::tests_cups_daemon_running())
             GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
-        queue = "zelvor_app_" + QString::number(QCoreApplication::applicationPid()) + "_" +
-                QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());
-        const test::ToolRun run = test::run_tool(
-            "lpadmin",
-            {"-p", queue, "-v", "socket://127.0.0.1:" + QString::number(printer.port()) + "/?waiteof=false", "-E"});
+        // Each test its own of the queues 4 to 7.
+        static const std::map<std::string, int> numbers = {{"CheckingShowsTheQueuesOwnState", 4},
+                                                           {"EveryPalletIsHandedOnUnconfirmedInOneJob", 5},
+                                                           {"ACancelledJobLeavesTheQueueAndNothingOfItPrints", 6},
+                                                           {"ACancelledJobIsAbortedAndWhatWasWrittenMayHavePrinted", 6},
+                                                           {"AFormatThatCannotBeMadeRemovesTheJob", 7}};
+        const int number = numbers.at(testing::UnitTest::GetInstance()->current_test_info()->name());
+        queue = test::tests_print_queue(number);
+        const test::ToolRun run = test::point_tests_print_queue(number, printer.port());
         ASSERT_EQ(run.exit_code, 0) << run.out;
         target.kind = PrinterAddress::Kind::queue;
         target.queue = queue;
     }
 
-    void TearDown() override
-    {
-        if (!queue.isEmpty())
-            test::run_tool("lpadmin", {"-x", queue});
-    }
-
     test::StandInPrinter printer;
+    test::SystemPrintingTurn turn;  // under Wine, one test at a time uses the printing
     QString queue;
     PrinterAddress target;
 };
@@ -69,15 +68,18 @@ TEST_F(ZebraQueueJob, CheckingShowsTheQueuesOwnState)
 {
     EXPECT_EQ(check_printer(target, {}).words, "kolejka systemowa gotowa");
     EXPECT_FALSE(check_printer(target, {}).answered);
+    PrinterAddress missing = target;
+    missing.queue = "brak_takiej_kolejki";
+    EXPECT_EQ(check_printer(missing, {}).words, "w systemie nie ma kolejki „brak_takiej_kolejki”");
+#ifndef _WIN32
+    // Wine's spooler reports no state of a CUPS queue: it stays "gotowa" there.
     ASSERT_EQ(test::run_tool("cupsdisable", {queue}).exit_code, 0);
     // A held job waits in the paused queue.
     test::TempDataDir folder;
     test::write_file_bytes(folder.file("job.zpl"), "^XA^XZ");
     ASSERT_EQ(test::run_tool("lp", {"-d", queue, "-H", "hold", "-o", "raw", folder.file("job.zpl")}).exit_code, 0);
     EXPECT_EQ(check_printer(target, {}).words, "kolejka systemowa wstrzymana, system podaje: paused, zadań w kolejce: 1");
-    PrinterAddress missing = target;
-    missing.queue = "brak_takiej_kolejki";
-    EXPECT_EQ(check_printer(missing, {}).words, "w systemie nie ma kolejki „brak_takiej_kolejki”");
+#endif
     EXPECT_EQ(printer.connections(), 0);
 }
 
@@ -97,7 +99,32 @@ TEST_F(ZebraQueueJob, EveryPalletIsHandedOnUnconfirmedInOneJob)
     EXPECT_TRUE(test::eventually([&] { return printer.received() == expected; }, 30000)) << printer.received().toStdString();
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A Windows spooler may pass a job on while it is still being spooled: what was
+// written counts as possibly printed (Wine, whose AbortPrinter does not stop the
+// job, prints it), and nothing after it ever reaches the printer.
+TEST_F(ZebraQueueJob, ACancelledJobIsAbortedAndWhatWasWrittenMayHavePrinted)
+{
+    const std::vector<GeneratedLabel> labels = pallets(5);
+    ZebraJobOptions options;
+    bool cancel = false;
+    options.cancelled = [&cancel] { return cancel; };
+    options.progress = [&cancel](int done, int) { cancel = cancel || done == 2; };
+    const ZebraJobReport report = run_zebra_job(labels, small_format, target, options);
+    EXPECT_EQ(report.end, ZebraJobReport::End::cancelled);
+    EXPECT_EQ(report.pallets, (std::vector<PalletOutcome>{PalletOutcome::may_have_arrived, PalletOutcome::may_have_arrived,
+                                                          PalletOutcome::may_have_arrived, PalletOutcome::not_sent,
+                                                          PalletOutcome::not_sent}));
+    EXPECT_EQ(report.message, "Wydruk anulowany; zadanie usunięte z kolejki wydruku „" + queue.toStdString() +
+                                  "”. Nic nie zostanie wysłane ponownie samo.\nNiepewne (system mógł je już przekazać "
+                                  "drukarce; sprawdź, co się wydrukowało): palety 1–3.\nNiewysłane: palety 4–5.");
+    QThread::msleep(2000);
+    const std::vector<std::string> arrived = printer.formats();
+    ASSERT_LE(arrived.size(), 3u);
+    for (std::size_t i = 0; i < arrived.size(); ++i)
+        EXPECT_EQ(arrived[i], small_format(labels[i]));
+}
+#else
 TEST_F(ZebraQueueJob, ACancelledJobLeavesTheQueueAndNothingOfItPrints)
 {
     const std::vector<GeneratedLabel> labels = pallets(5);

@@ -6,7 +6,6 @@
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <cups/cups.h>
 #endif
 
+#include <algorithm>
 #include <string>
 
 namespace zelvor {
@@ -30,24 +30,14 @@ protected:
     {
         if (!test::tests_cups_daemon_running())
             GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
-        queue = "zelvor_test_" + QString::number(QCoreApplication::applicationPid()) + "_" +
-                QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    void TearDown() override
+    // The tests' raw queue `number`, its device `printer`.
+    void use_queue(int number, const test::StandInPrinter& printer)
     {
-        if (!queue.isEmpty() && added)
-            test::run_tool("lpadmin", {"-x", queue});
-    }
-
-    // A raw queue (no driver) whose device is `printer`; the backend does not wait for the printer to close.
-    void add_queue(const test::StandInPrinter& printer)
-    {
-        const test::ToolRun run = test::run_tool(
-            "lpadmin", {"-p", queue, "-v", "socket://127.0.0.1:" + QString::number(printer.port()) + "/?waiteof=false",
-                        "-E"});
+        queue = test::tests_print_queue(number);
+        const test::ToolRun run = test::point_tests_print_queue(number, printer.port());
         ASSERT_EQ(run.exit_code, 0) << run.out;
-        added = true;
     }
 
     CliResult run(const QStringList& options)
@@ -57,7 +47,7 @@ protected:
     }
 
     QString queue;
-    bool added = false;
+    test::SystemPrintingTurn turn;  // under Wine, one test at a time uses the printing
     test::TempDataDir data_dir;
     test::TempDataDir out_dir;
     test::TempDataDir runtime_dir;
@@ -66,7 +56,7 @@ protected:
 TEST_F(ZplQueueCommand, TheQueuesDevicePrintsExactlyTheBytesOfTheOutputFileInOneJobNamedAfterTheBatch)
 {
     test::StandInPrinter printer;
-    add_queue(printer);
+    use_queue(1, printer);
     const CliResult listed = run({"--list-queues"});
     EXPECT_EQ(listed.exit_code, 0) << listed.err;
     // Built as a QString: g++ 12 at -O3 warns falsely inside "literal" + std::string.
@@ -78,6 +68,20 @@ TEST_F(ZplQueueCommand, TheQueuesDevicePrintsExactlyTheBytesOfTheOutputFileInOne
     ASSERT_EQ(run(batch + QStringList{"--output", file}).exit_code, 0);
     const std::string expected = test::read_file_bytes(file);
 
+#ifndef _WIN32
+    const auto jobs_of_queue = [this](cups_job_t** jobs) {
+        const QByteArray name = queue.toUtf8();
+        return cupsGetJobs2(CUPS_HTTP_DEFAULT, jobs, name.constData(), 0, CUPS_WHICHJOBS_ALL);
+    };
+    int last_before = 0;
+    {
+        cups_job_t* jobs = nullptr;
+        const int count = jobs_of_queue(&jobs);
+        for (int i = 0; i < count; ++i)
+            last_before = std::max(last_before, jobs[i].id);
+        cupsFreeJobs(count, jobs);
+    }
+#endif
     const CliResult sent = run(batch + QStringList{"--queue", queue});
     ASSERT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_EQ(sent.out, "Etykiety przekazane do kolejki wydruku „" + queue.toStdString() +
@@ -89,20 +93,29 @@ TEST_F(ZplQueueCommand, TheQueuesDevicePrintsExactlyTheBytesOfTheOutputFileInOne
     EXPECT_EQ(printer.status_questions(), 0);
     EXPECT_EQ(printer.connections(), 1);
 #ifndef _WIN32
+    // One job of the spooler for the program's job.
     cups_job_t* jobs = nullptr;
-    const QByteArray name = queue.toUtf8();
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0, CUPS_WHICHJOBS_ALL);
-    ASSERT_EQ(count, 1);
-    EXPECT_STREQ(jobs[0].title, "Partia L-2207, palety 1–4");
-    EXPECT_STREQ(jobs[0].format, "application/vnd.cups-raw");
+    const int count = jobs_of_queue(&jobs);
+    int new_jobs = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id <= last_before)
+            continue;
+        ++new_jobs;
+        EXPECT_STREQ(jobs[i].title, "Partia L-2207, palety 1–4");
+        EXPECT_STREQ(jobs[i].format, "application/vnd.cups-raw");
+    }
     cupsFreeJobs(count, jobs);
+    EXPECT_EQ(new_jobs, 1);
 #endif
 }
 
 TEST_F(ZplQueueCommand, APausedQueueIsRefusedAndGetsNoJob)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine's spooler reports neither a paused nor a rejecting CUPS queue";
+#endif
     test::StandInPrinter printer;
-    add_queue(printer);
+    use_queue(2, printer);
     ASSERT_EQ(test::run_tool("cupsdisable", {queue}).exit_code, 0);
     const CliResult refused = run(KELVARDIN + QStringList{"--queue", queue});
     EXPECT_EQ(refused.exit_code, 1);
@@ -132,7 +145,7 @@ TEST_F(ZplQueueCommand, TheQueueOfThePrinterSettingsIsUsedInsteadOfTheAddress)
 {
     test::StandInPrinter printer;
     test::StandInPrinter not_this_one;
-    add_queue(printer);
+    use_queue(3, printer);
     test::write_file_bytes(data_dir.file("printer.json"), "{\"address\": \"" + not_this_one.address() +
                                                               "\", \"queue\": \"" + queue.toStdString() +
                                                               "\", \"copies\": 1}");

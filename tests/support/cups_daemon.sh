@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # A CUPS daemon of the tests' own, never the system's:
-#   cups_daemon.sh start DIR   configuration, spool, logs and the socket DIR/cups.sock in DIR
+#   cups_daemon.sh start DIR [N] configuration, spool, logs and the socket DIR/cups.sock in DIR,
+#                              and N raw queues zelvor_test_1 ... zelvor_test_N for the tests
+#                              to point at their stand-in printers (Wine sees only the queues
+#                              that exist when its session starts)
 #   cups_daemon.sh stop DIR    stops the daemon started there, if any, and removes DIR
 # Clients reach it with CUPS_SERVER=DIR/cups.sock; it listens on nothing else.
 set -euo pipefail
 command=$1
 dir=$2
+queues=${3:-0}
 
 stop() {
   if [ -f "$dir/cupsd.pid" ]; then
@@ -64,6 +68,10 @@ CONF
   echo $! >"$dir/cupsd.pid"
   for _ in $(seq 100); do
     if [ -S "$dir/cups.sock" ] && CUPS_SERVER="$dir/cups.sock" lpstat -r >/dev/null 2>&1; then
+      # Raw queues (no driver) on the discard port until a test points one at its printer.
+      for n in $(seq "$queues"); do
+        CUPS_SERVER="$dir/cups.sock" lpadmin -p "zelvor_test_$n" -v socket://127.0.0.1:9/ -E
+      done
       exit 0
     fi
     if ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then break; fi

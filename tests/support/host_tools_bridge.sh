@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lets Windows test programs under Wine run the host's PDF tools (qpdf,
 # pdfinfo, pdfimages) and the CUPS tools that set up the tests' own print
-# queues (lpadmin, lp, cupsenable, cupsdisable, cupsreject, with the CUPS_SERVER
+# queues (lpadmin, lp, cancel, cupsenable, cupsdisable, cupsreject, with the CUPS_SERVER
 # the bridge was started with), which a Windows process cannot start itself. A test
 # drops NAME.args (the tool, then one argument a line) into the folder; this
 # runs it and leaves NAME.out and then NAME.status. Windows paths on drive Z:
@@ -34,7 +34,7 @@ handle() {
   for line in "${lines[@]:1}"; do args+=("$(host_path "$line")"); done
   local status=0
   case "$program" in
-    qpdf|pdfinfo|pdfimages|lpadmin|lp|cupsenable|cupsdisable|cupsreject)
+    qpdf|pdfinfo|pdfimages|lpadmin|lp|cancel|cupsenable|cupsdisable|cupsreject)
       timeout 300 "$program" "${args[@]}" >"$base.out.part" 2>&1 || status=$? ;;
     *)
       echo "the bridge runs only the PDF and CUPS tools of the tests, not '$program'" >"$base.out.part"; status=127 ;;

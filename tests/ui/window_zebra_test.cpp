@@ -359,12 +359,10 @@ TEST_F(ZebraWindowTest, ASystemQueueIsChosenFromTheListCheckedAndPrintedTo)
 {
     if (!tests_cups_daemon_running())
         GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
+    const SystemPrintingTurn turn;
     StandInPrinter printer;
-    const QString queue = "zelvor_window_" + QString::number(QCoreApplication::applicationPid());
-    ASSERT_EQ(run_tool("lpadmin", {"-p", queue, "-v",
-                                   "socket://127.0.0.1:" + QString::number(printer.port()) + "/?waiteof=false", "-E"})
-                  .exit_code,
-              0);
+    const QString queue = tests_print_queue(8);
+    ASSERT_EQ(point_tests_print_queue(8, printer.port()).exit_code, 0);
     open_zebra();
     auto* combo = find<QComboBox>("printer_queue");
     EXPECT_EQ(combo->itemText(0), "brak (adres powyżej)");
@@ -382,7 +380,6 @@ TEST_F(ZebraWindowTest, ASystemQueueIsChosenFromTheListCheckedAndPrintedTo)
         << services_.boxes[0].text.toStdString();
     EXPECT_TRUE(eventually([&] { return printer.formats().size() == 3u; }, 30000));
     EXPECT_EQ(load_printer_settings(settings_path()).queue, queue.toStdString());
-    run_tool("lpadmin", {"-x", queue});
 }
 
 }  // namespace
