@@ -68,7 +68,7 @@ std::vector<std::string> gs1_size_warnings(const Gs1SymbolSize& size)
     const std::string who = "Uwaga: " + s.name + ": ";
     if (size.x_mm < GS1_MIN_X_MM) {
         std::vector<std::string> fixes;
-        if (s.fitted_by_height) {
+        if (size.module_set_by_height) {
             fixes.push_back(box_setting(s, false));
         } else {
             if (!s.shortest_encoding)
@@ -80,7 +80,7 @@ std::vector<std::string> gs1_size_warnings(const Gs1SymbolSize& size)
     } else if (size.x_mm > GS1_MAX_X_MM) {
         warnings.push_back(who + "X-wymiar " + mm_text(size.x_mm, 3) + " mm jest powyżej " +
                            mm_text(GS1_MAX_X_MM, 3) + " mm; pomoże: " +
-                           box_setting(s, !s.fitted_by_height) + ".");
+                           box_setting(s, !size.module_set_by_height) + ".");
     }
     if (size.bar_height_mm < GS1_MIN_BAR_HEIGHT_MM) {
         std::vector<std::string> fixes;
@@ -111,6 +111,7 @@ std::vector<Gs1SymbolSize> gs1_symbol_sizes(const PrintContext& context, const G
         Gs1SymbolSize size;
         size.symbol = s;
         size.x_mm = mm(s.module_px);
+        size.module_set_by_height = s.fitted_by_height;
         size.module_px_min = static_cast<int>(std::floor(s.module_px + 1e-9));
         size.module_px_max = static_cast<int>(std::ceil(s.module_px - 1e-9));
         size.bar_height_mm = mm(s.symbol_height);

@@ -20,6 +20,8 @@ inline constexpr int GS1_MIN_QUIET_ZONE_MODULES = 10;
 struct Gs1SymbolSize {
     PrintedSymbol symbol;
     double x_mm = 0.0;           // X-dimension (module width)
+    // The box's height, not its width, sets the module (the PDF's fit); a printer's ^BC module follows the width.
+    bool module_set_by_height = false;
     int module_px_min = 0;       // the narrowest and widest pixels a module takes
     int module_px_max = 0;
     double bar_height_mm = 0.0;

@@ -27,12 +27,15 @@ struct FieldName {
 
 constexpr FieldName FIELD_NAMES[] = {
     {"address", "adres drukarki"},
+    {"queue", "kolejka wydruku"},
     {"dpi", "rozdzielczość"},
     {"label_width_mm", "szerokość etykiety"},
     {"label_height_mm", "wysokość etykiety"},
     {"copies", "liczba kopii na paletę"},
     {"darkness", "zaczernienie"},
     {"speed", "prędkość druku"},
+    {"margin_mm", "margines"},
+    {"status_check", "sprawdzanie stanu drukarki"},
 };
 
 std::string field_phrase(const std::string& key)
@@ -217,6 +220,18 @@ void check_whole_text_range(const std::string& key, std::string_view typed, std:
                            in_quotes(trim(typed)));
 }
 
+void check_margin(const PrinterSettings& settings)
+{
+    if (!(settings.margin_mm >= 0 && settings.margin_mm <= ZPL_MAX_MARGIN_MM))
+        bad_field("margin_mm", "musi wynosić od 0 do " + number_text(ZPL_MAX_MARGIN_MM) + " mm, a jest " +
+                                   number_text(settings.margin_mm));
+    const double narrowest = std::min(settings.label_width_mm, settings.label_height_mm);
+    if (narrowest - 2 * settings.margin_mm < ZPL_MIN_PRINTABLE_MM)
+        bad_field("margin_mm", "z każdej strony zostawia z etykiety " + number_text(settings.label_width_mm) + " × " +
+                                   number_text(settings.label_height_mm) + " mm mniej niż " +
+                                   number_text(ZPL_MIN_PRINTABLE_MM) + " mm na wydruk");
+}
+
 }  // namespace
 
 PrinterSettingsError::PrinterSettingsError(std::string key, std::string detail)
@@ -275,9 +290,35 @@ PrinterAddress parse_printer_address(std::string_view typed)
     return address;
 }
 
+namespace {
+
+void check_queue_name(const std::string& name)
+{
+    if (name.size() > MAX_ADDRESS_CHARACTERS)
+        bad_field("queue", "ma za długą nazwę (ponad " + std::to_string(MAX_ADDRESS_CHARACTERS) + " znaków)");
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            bad_field("queue", "zawiera znak sterujący");
+}
+
+}  // namespace
+
+PrinterAddress printer_target(const PrinterSettings& settings)
+{
+    const std::string queue = trim(settings.queue);
+    if (queue.empty())
+        return parse_printer_address(settings.address);
+    check_queue_name(queue);
+    PrinterAddress target;
+    target.kind = PrinterAddress::Kind::queue;
+    target.queue = QString::fromStdString(queue);
+    return target;
+}
+
 void check_printer_settings(const PrinterSettings& settings)
 {
     parse_printer_address(settings.address);
+    check_queue_name(trim(settings.queue));
     if (settings.dpi != 203 && settings.dpi != 300 && settings.dpi != 600)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + std::to_string(settings.dpi));
     check_millimetres("label_width_mm", settings.label_width_mm, ZPL_MAX_LABEL_WIDTH_MM);
@@ -287,6 +328,7 @@ void check_printer_settings(const PrinterSettings& settings)
         check_range("darkness", *settings.darkness, 0, ZPL_MAX_DARKNESS, "");
     if (settings.speed)
         check_range("speed", *settings.speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
+    check_margin(settings);
 }
 
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
@@ -298,6 +340,7 @@ ZplLabelSettings zpl_label_settings(const PrinterSettings& settings)
     label.copies = settings.copies;
     label.darkness = settings.darkness;
     label.speed = settings.speed;
+    label.margin_mm = settings.margin_mm;
     return label;
 }
 
@@ -309,6 +352,7 @@ PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabel
     settings.copies = label.copies;
     settings.darkness = label.darkness;
     settings.speed = label.speed;
+    settings.margin_mm = label.margin_mm;
     return settings;
 }
 
@@ -330,6 +374,10 @@ Json millimetres_json(double value)
 void put_settings(Json& object, const PrinterSettings& settings)
 {
     object["address"] = settings.address;
+    if (!settings.queue.empty())
+        object["queue"] = settings.queue;
+    else
+        object.erase("queue");
     object["dpi"] = settings.dpi;
     object["label_width_mm"] = millimetres_json(settings.label_width_mm);
     object["label_height_mm"] = millimetres_json(settings.label_height_mm);
@@ -342,6 +390,8 @@ void put_settings(Json& object, const PrinterSettings& settings)
         object["speed"] = *settings.speed;
     else
         object.erase("speed");
+    object["margin_mm"] = millimetres_json(settings.margin_mm);
+    object["status_check"] = settings.status_check;
 }
 
 std::string file_opening(const QString& path)
@@ -375,6 +425,11 @@ PrinterSettings printer_settings_from_json(const Json& object)
             bad_field("address", "musi być tekstem, a jest " + json_kind_name(*address));
         settings.address = trim(address->get<std::string>());
     }
+    if (const Json* queue = member("queue")) {
+        if (!queue->is_string())
+            bad_field("queue", "musi być tekstem, a jest " + json_kind_name(*queue));
+        settings.queue = trim(queue->get<std::string>());
+    }
     if (const Json* dpi = member("dpi"))
         settings.dpi = bounded_int(whole_json_number(*dpi, "dpi"));
     if (const Json* width = member("label_width_mm"))
@@ -387,6 +442,13 @@ PrinterSettings printer_settings_from_json(const Json& object)
         settings.darkness = bounded_int(whole_json_number(*darkness, "darkness"));
     if (const Json* speed = member("speed"))
         settings.speed = bounded_int(whole_json_number(*speed, "speed"));
+    if (const Json* margin = member("margin_mm"))
+        settings.margin_mm = json_millimetres(*margin, "margin_mm");
+    if (const Json* status_check = member("status_check")) {
+        if (!status_check->is_boolean())
+            bad_field("status_check", "musi być wartością true albo false, a jest " + json_kind_name(*status_check));
+        settings.status_check = status_check->get<bool>();
+    }
     check_printer_settings(settings);
     return settings;
 }
@@ -427,6 +489,8 @@ PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts)
     PrinterSettings settings;
     settings.address = trim(texts.address);
     parse_printer_address(settings.address);
+    settings.queue = trim(texts.queue);
+    check_queue_name(settings.queue);
     const std::int64_t dpi = whole_text("dpi", texts.dpi);
     if (dpi != 203 && dpi != 300 && dpi != 600)
         bad_field("dpi", "może wynosić tylko 203, 300 albo 600, a jest " + in_quotes(trim(texts.dpi)));
@@ -448,6 +512,9 @@ PrinterSettings printer_settings_from_texts(const PrinterSettingsTexts& texts)
         check_whole_text_range("speed", texts.speed, speed, ZPL_MIN_SPEED, ZPL_MAX_SPEED, " cali na sekundę");
         settings.speed = static_cast<int>(speed);
     }
+    settings.margin_mm = millimetres_from_text("margin_mm", texts.margin_mm);
+    check_margin(settings);
+    settings.status_check = texts.status_check;
     return settings;
 }
 
@@ -455,12 +522,15 @@ PrinterSettingsTexts printer_settings_texts(const PrinterSettings& settings)
 {
     PrinterSettingsTexts texts;
     texts.address = settings.address;
+    texts.queue = settings.queue;
     texts.dpi = std::to_string(settings.dpi);
     texts.label_width_mm = millimetres_text(settings.label_width_mm);
     texts.label_height_mm = millimetres_text(settings.label_height_mm);
     texts.copies = std::to_string(settings.copies);
     texts.darkness = settings.darkness ? std::to_string(*settings.darkness) : "";
     texts.speed = settings.speed ? std::to_string(*settings.speed) : "";
+    texts.margin_mm = millimetres_text(settings.margin_mm);
+    texts.status_check = settings.status_check;
     return texts;
 }
 

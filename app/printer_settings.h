@@ -27,20 +27,25 @@ inline constexpr int DEFAULT_PRINTER_PORT = 9100;
 
 struct PrinterSettings {
     std::string address;  // empty: not entered yet
+    std::string queue;    // a system print queue by name; used instead of the address when set
     int dpi = 203;
     double label_width_mm = 148;
     double label_height_mm = 210;
     int copies = 2;
     std::optional<int> darkness;  // sent only when set
     std::optional<int> speed;     // sent only when set
+    double margin_mm = 1.5;       // kept free on each side of the stock
+    // Off for devices that never answer ~HS: no status questions, nothing confirmed.
+    bool status_check = true;
 
     bool operator==(const PrinterSettings&) const = default;
 };
 
 // Where the formats of a job go.
 struct PrinterAddress {
-    enum class Kind { none, network, file };
+    enum class Kind { none, network, file, queue };
     Kind kind = Kind::none;
+    QString queue;                      // queue: the system print queue's name
     QString host;                       // network: a host name, an IPv4 or an IPv6 address
     int port = DEFAULT_PRINTER_PORT;    // network
     QString file_path;                  // file: a path ending in .zpl (also \\server\share\x.zpl)
@@ -65,12 +70,16 @@ private:
 // around it ignored, empty is Kind::none. PrinterSettingsError naming the address.
 PrinterAddress parse_printer_address(std::string_view text);
 
+// Where the settings send a job: the queue when one is set, else the address.
+// PrinterSettingsError naming the field.
+PrinterAddress printer_target(const PrinterSettings& settings);
+
 // PrinterSettingsError naming the first bad field.
 void check_printer_settings(const PrinterSettings& settings);
 
-// The resolution, label stock, copies, darkness and speed the formats are made for.
+// The resolution, label stock, margin, copies, darkness and speed the formats are made for.
 ZplLabelSettings zpl_label_settings(const PrinterSettings& settings);
-// The same settings with the label stock, copies, darkness and speed of `label`.
+// The same settings with the label stock, margin, copies, darkness and speed of `label`.
 PrinterSettings with_zpl_label_settings(PrinterSettings settings, const ZplLabelSettings& label);
 
 QString printer_settings_path(const DataPaths& paths);
@@ -92,12 +101,15 @@ void save_printer_settings(const QString& path, const PrinterSettings& settings)
 // The texts of the window's fields, as typed.
 struct PrinterSettingsTexts {
     std::string address;
+    std::string queue;            // empty: none chosen
     std::string dpi;
     std::string label_width_mm;   // a comma counts as the decimal point
     std::string label_height_mm;
     std::string copies;
     std::string darkness;         // empty: not set
     std::string speed;            // empty: not set
+    std::string margin_mm = "1,5";  // a comma counts as the decimal point
+    bool status_check = true;     // a check box, not a text
 };
 
 // Reads and checks the typed texts; PrinterSettingsError naming the first bad field.

@@ -1,5 +1,6 @@
 #include "app/zebra_job.h"
 
+#include "app/zebra_queue_job.h"
 #include "app/zpl_spool_file.h"
 #include "core/user_error.h"
 #include "platform/raw_printer_socket.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <exception>
 
 namespace zelvor {
@@ -17,11 +19,6 @@ std::string seconds_text(int milliseconds)
 {
     const int tenths = (milliseconds + 50) / 100;
     return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "") + " s";
-}
-
-std::string pallets_text(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
-{
-    return (last - first == 1 ? "paleta " : "palety ") + pallet_ranges(labels, first, last);
 }
 
 // Which pallets went out, which may have, which did not; one line each, those that apply.
@@ -44,6 +41,12 @@ std::string pallet_lines(const std::vector<GeneratedLabel>& labels, int sent, bo
     return lines;
 }
 
+// Bytes that are no start of a host status, then silence or a closed connection: a web server, a terminal, ...
+bool answered_otherwise(const RawPrinterSocket& socket)
+{
+    return socket.has_unread_bytes() && socket.unread_bytes().front() != '\x02';
+}
+
 class JobRun {
 public:
     JobRun(const std::vector<GeneratedLabel>& labels, const ZplFormatMaker& make_format, const PrinterAddress& address,
@@ -56,6 +59,18 @@ public:
 
     ZebraJobReport run()
     {
+        ZebraJobReport report = run_to_end();
+        report.pallets.assign(labels_.size(), PalletOutcome::not_sent);
+        const auto sent = static_cast<std::size_t>(std::clamp(report.sent, 0, report.total));
+        std::fill_n(report.pallets.begin(), sent, sent_as_);
+        if (report.next_uncertain && sent < report.pallets.size())
+            report.pallets[sent] = PalletOutcome::may_have_arrived;
+        return report;
+    }
+
+private:
+    ZebraJobReport run_to_end()
+    {
         if (labels_.empty()) {
             report_.end = ZebraJobReport::End::completed;
             report_.message = "Brak etykiet do wysłania.";
@@ -66,7 +81,6 @@ public:
         return to_printer();
     }
 
-private:
     bool cancel_asked() const { return options_.cancelled && options_.cancelled(); }
     void progress(int done) const
     {
@@ -96,15 +110,65 @@ private:
         }
     }
 
-    std::string not_a_printer() const
+    std::string not_a_printer(const QByteArray& answer) const
     {
-        return "Urządzenie pod adresem " + where_ +
-               " odpowiedziało na pytanie o stan, ale nie tak jak drukarka ZPL. Nic nie zostało wysłane.";
+        const std::string excerpt = reply_excerpt(answer);
+        return "Urządzenie pod adresem " + where_ + " odpowiedziało na pytanie o stan, ale to nie jest drukarka ZPL" +
+               (excerpt.empty() ? std::string() : " (odpowiedź: „" + excerpt + "”)") + ". Nic nie zostało wysłane.";
+    }
+
+    // The state before the job; nothing and a failure message when the job must not start.
+    std::optional<PrinterStatus> status_before_job(RawPrinterSocket& socket, std::string& failure) const
+    {
+        const ZebraTimeouts& timeouts = options_.timeouts;
+        QByteArray reply;
+        try {
+            socket.write_all(HOST_STATUS_QUESTION, timeouts.write_stall_ms);
+            reply = socket.read_reply(host_status_reply_complete, timeouts.status_reply_ms);
+        } catch (const PrinterSocketError& error) {
+            if (answered_otherwise(socket))
+                failure = not_a_printer(socket.unread_bytes());
+            else if (error.kind() == PrinterSocketError::Kind::stalled)
+                failure = "Drukarka " + where_ + " nie odpowiedziała na pytanie o stan w ciągu " +
+                          seconds_text(timeouts.status_reply_ms) +
+                          ". Tak milczy drukarka bez papieru albo z otwartą głowicą, a także urządzenie, które "
+                          "nie odpowiada na pytania o stan (wtedy wyłącz „Sprawdzaj stan drukarki”): sprawdź ją. "
+                          "Nic nie zostało wysłane.";
+            else
+                failure = "Połączenie z drukarką " + where_ + " zostało przerwane przy pytaniu o stan: " +
+                          error.what() + ". Nic nie zostało wysłane.";
+            return std::nullopt;
+        }
+        const std::optional<PrinterStatus> status = parse_host_status(reply);
+        if (!status)
+            failure = not_a_printer(reply);
+        else if (!status->ready())
+            failure = "Drukarka " + where_ + " nie jest gotowa: " + printer_status_words(*status) +
+                      ". Nic nie zostało wysłane.";
+        return failure.empty() ? status : std::nullopt;
+    }
+
+    // The job ends while format `index` is on its way or just arrived: it may have arrived, or may not print.
+    ZebraJobReport interrupted(std::size_t index, const std::string& what, const char* sent_caption)
+    {
+        report_.next_uncertain = true;
+        return failed("Wydruk na drukarce " + where_ + " przerwany przy etykiecie " + std::to_string(index + 1) +
+                      " z " + std::to_string(report_.total) + ": " + what + ". Nic nie zostanie wysłane ponownie samo." +
+                      pallet_lines(labels_, report_.sent, true, sent_caption, "Niewysłane"));
+    }
+
+    static std::string socket_failure(const PrinterSocketError& error)
+    {
+        return error.kind() == PrinterSocketError::Kind::stalled
+                   ? "drukarka przestała przyjmować dane (" + std::string(error.what()) + ")"
+                   : "połączenie zostało przerwane (" + std::string(error.what()) + ")";
     }
 
     ZebraJobReport to_printer()
     {
         const ZebraTimeouts& timeouts = options_.timeouts;
+        const bool asking = options_.status_check;
+        const char* sent_caption = asking ? "Wysłane w całości" : "Wysłane (bez potwierdzenia drukarki)";
         RawPrinterSocket socket;
         try {
             socket.connect_to(address_.host, static_cast<quint16>(address_.port), timeouts.connect_ms);
@@ -112,27 +176,12 @@ private:
             return failed("Nie można połączyć się z drukarką " + where_ + ": " + error.what() +
                           ". Nic nie zostało wysłane.");
         }
-        QByteArray reply;
-        try {
-            socket.write_all(HOST_STATUS_QUESTION, timeouts.write_stall_ms);
-            reply = socket.read_reply(host_status_reply_complete, timeouts.status_reply_ms);
-        } catch (const PrinterSocketError& error) {
-            if (error.kind() == PrinterSocketError::Kind::stalled && socket.has_unread_bytes())
-                return failed(not_a_printer());
-            if (error.kind() == PrinterSocketError::Kind::stalled)
-                return failed("Drukarka " + where_ + " nie odpowiedziała na pytanie o stan w ciągu " +
-                              seconds_text(timeouts.status_reply_ms) +
-                              ". Tak milczy drukarka bez papieru albo z otwartą głowicą: sprawdź ją. "
-                              "Nic nie zostało wysłane.");
-            return failed("Połączenie z drukarką " + where_ + " zostało przerwane przy pytaniu o stan: " +
-                          error.what() + ". Nic nie zostało wysłane.");
+        if (asking) {
+            std::string failure;
+            if (!status_before_job(socket, failure))
+                return failed(failure);
         }
-        const std::optional<PrinterStatus> status = parse_host_status(reply);
-        if (!status)
-            return failed(not_a_printer());
-        if (!status->ready())
-            return failed("Drukarka " + where_ + " nie jest gotowa: " + printer_status_words(*status) +
-                          ". Nic nie zostało wysłane.");
+        sent_as_ = asking ? PalletOutcome::confirmed : PalletOutcome::sent_unconfirmed;
 
         for (std::size_t index = 0; index < labels_.size(); ++index) {
             if (cancel_asked())
@@ -141,24 +190,39 @@ private:
             std::string failure;
             const std::optional<std::string> format = format_of(index, failure);
             if (!format)
-                return failed(failure + "." + pallet_lines(labels_, report_.sent, false, "Wysłane w całości",
-                                                           "Niewysłane"));
+                return failed(failure + "." + pallet_lines(labels_, report_.sent, false, sent_caption, "Niewysłane"));
+            QByteArray receipt;
             try {
+                QByteArray bytes(format->data(), static_cast<qsizetype>(format->size()));
                 // The status question after the format is its receipt: the printer answers
                 // only once it has read every byte before it.
-                QByteArray bytes(format->data(), static_cast<qsizetype>(format->size()));
-                bytes += HOST_STATUS_QUESTION;
+                if (asking)
+                    bytes += HOST_STATUS_QUESTION;
                 socket.write_all(bytes, timeouts.write_stall_ms);
-                socket.read_reply(host_status_reply_complete, timeouts.confirm_ms);
+                if (asking)
+                    receipt = socket.read_reply(host_status_reply_complete, timeouts.confirm_ms);
             } catch (const PrinterSocketError& error) {
-                report_.next_uncertain = true;
-                const std::string what = error.kind() == PrinterSocketError::Kind::stalled
-                                             ? "drukarka przestała przyjmować dane (" + std::string(error.what()) + ")"
-                                             : "połączenie zostało przerwane (" + std::string(error.what()) + ")";
-                return failed("Wydruk na drukarce " + where_ + " przerwany przy etykiecie " +
-                              std::to_string(index + 1) + " z " + std::to_string(report_.total) + ": " + what +
-                              ". Nic nie zostanie wysłane ponownie samo." +
-                              pallet_lines(labels_, report_.sent, true, "Wysłane w całości", "Niewysłane"));
+                if (answered_otherwise(socket))
+                    return interrupted(index, "drukarka odpowiedziała nie tak jak drukarka ZPL (odpowiedź: „" +
+                                                  reply_excerpt(socket.unread_bytes()) + "”)",
+                                       sent_caption);
+                return interrupted(index, socket_failure(error), sent_caption);
+            }
+            if (asking) {
+                // The format arrived; a fault now may keep it from printing, and the next must wait.
+                const std::optional<PrinterStatus> status = parse_host_status(receipt);
+                if (!status)
+                    return interrupted(index, "drukarka odpowiedziała nie tak jak drukarka ZPL (odpowiedź: „" +
+                                                  reply_excerpt(receipt) + "”)",
+                                       sent_caption);
+                const std::vector<std::string> faults = status->faults();
+                if (!faults.empty()) {
+                    std::string words;
+                    for (const std::string& fault : faults)
+                        words += (words.empty() ? "" : ", ") + fault;
+                    socket.close(timeouts.write_stall_ms);
+                    return interrupted(index, "drukarka zgłasza: " + words, sent_caption);
+                }
             }
             ++report_.sent;
         }
@@ -167,8 +231,14 @@ private:
         progress(report_.total);
         socket.close(timeouts.write_stall_ms);
         report_.end = ZebraJobReport::End::completed;
-        report_.message = "Drukarka " + where_ + " przyjęła wszystkie etykiety: " +
-                          pallets_text(labels_, 0, labels_.size()) + ".";
+        if (asking)
+            report_.message = "Drukarka " + where_ + " przyjęła wszystkie etykiety: " +
+                              pallets_text(labels_, 0, labels_.size()) + ".";
+        else
+            report_.message = "Wysłano do drukarki " + where_ + " wszystkie etykiety: " +
+                              pallets_text(labels_, 0, labels_.size()) +
+                              ". Sprawdzanie stanu drukarki jest wyłączone, więc drukarka nie potwierdziła ich "
+                              "odbioru: sprawdź, czy wszystkie się wydrukowały.";
         return report_;
     }
 
@@ -243,6 +313,8 @@ private:
     const ZebraJobOptions& options_;
     const std::string where_;
     ZebraJobReport report_;
+    // What a pallet counted in report_.sent is: the file's and the unasked printer's are not confirmed.
+    PalletOutcome sent_as_ = PalletOutcome::sent_unconfirmed;
 };
 
 }  // namespace
@@ -254,12 +326,19 @@ std::string printer_address_text(const PrinterAddress& address)
         return {};
     case PrinterAddress::Kind::file:
         return display_path(address.file_path).toStdString();
+    case PrinterAddress::Kind::queue:
+        return address.queue.toStdString();
     case PrinterAddress::Kind::network:
         break;
     }
     // Built as a QString: g++ 12 at -O3 warns falsely inside "literal" + std::string.
     const QString host = address.host.contains(':') ? "[" + address.host + "]" : address.host;
     return (host + ":" + QString::number(address.port)).toStdString();
+}
+
+std::string pallets_text(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
+{
+    return (last - first == 1 ? "paleta " : "palety ") + pallet_ranges(labels, first, last);
 }
 
 std::string pallet_ranges(const std::vector<GeneratedLabel>& labels, std::size_t first, std::size_t last)
@@ -289,10 +368,12 @@ ZebraJobReport run_zebra_job(const std::vector<GeneratedLabel>& labels, const Zp
         report.message = "Nie podano adresu drukarki. Nic nie zostało wysłane.";
         return report;
     }
+    if (address.kind == PrinterAddress::Kind::queue)
+        return run_queue_job(labels, make_format, address.queue, options);
     return JobRun(labels, make_format, address, options).run();
 }
 
-PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& timeouts)
+PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& timeouts, bool status_check)
 {
     PrinterCheck check;
     if (address.kind == PrinterAddress::Kind::none) {
@@ -303,11 +384,20 @@ PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& t
         check.words = "zapis do pliku, stanu nie da się sprawdzić";
         return check;
     }
+    if (address.kind == PrinterAddress::Kind::queue) {
+        check.words = print_queue_check_words(address.queue);
+        return check;
+    }
     RawPrinterSocket socket;
     try {
         socket.connect_to(address.host, static_cast<quint16>(address.port), timeouts.connect_ms);
     } catch (const PrinterSocketError& error) {
         check.words = std::string("brak połączenia: ") + error.what();
+        return check;
+    }
+    if (!status_check) {
+        socket.close(timeouts.write_stall_ms);
+        check.words = "połączenie działa; o stan nie pytano (sprawdzanie stanu drukarki jest wyłączone)";
         return check;
     }
     try {
@@ -316,15 +406,15 @@ PrinterCheck check_printer(const PrinterAddress& address, const ZebraTimeouts& t
         socket.close(timeouts.write_stall_ms);
         const std::optional<PrinterStatus> status = parse_host_status(reply);
         if (!status) {
-            check.words = "odpowiedź nie jest stanem drukarki ZPL";
+            check.words = "odpowiedź nie jest stanem drukarki ZPL: to nie jest drukarka ZPL";
             return check;
         }
         check.answered = true;
         check.status = *status;
         check.words = printer_status_words(*status);
-    } catch (const PrinterSocketError& error) {
-        const bool odd = error.kind() == PrinterSocketError::Kind::stalled && socket.has_unread_bytes();
-        check.words = odd ? "odpowiedź nie jest stanem drukarki ZPL" : NO_REPLY_WORDS;
+    } catch (const PrinterSocketError&) {
+        check.words = answered_otherwise(socket) ? "odpowiedź nie jest stanem drukarki ZPL: to nie jest drukarka ZPL"
+                                                : NO_REPLY_WORDS;
     }
     return check;
 }

@@ -4,7 +4,10 @@
 #include "app/pdf_system_print.h"
 #include "app/current_print_context.h"
 #include "storage/json_file.h"
+#include "core/form_values.h"
+#include "core/text.h"
 #include "storage/recipients.h"
+#include "storage/template_names.h"
 
 namespace zelvor {
 
@@ -15,6 +18,16 @@ NoPrinterAddress::NoPrinterAddress(const QString& settings_path)
 {
 }
 
+std::string zebra_job_name(AppState& state, const std::vector<GeneratedLabel>& labels)
+{
+    RecipientStoreReading reading(state);
+    const std::string batch = trim(form_value(state.form, _is_ruvo_template_context(state, nullptr) ? "serial" : "batch"));
+    std::string name = batch.empty() ? std::string("Etykiety GS1") : "Partia " + batch;
+    if (!labels.empty())
+        name += ", " + pallets_text(labels, 0, labels.size());
+    return name;
+}
+
 ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const PrinterSettings& settings,
                                     const ZplFormatMakerFactory& make_maker,
                                     const std::function<void(AppState&)>& generate)
@@ -23,10 +36,12 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
     ensure_labels_for_printing(state, generate);
     check_printer_settings(settings);
     ZebraRunSnapshot snapshot;
-    snapshot.address = parse_printer_address(settings.address);
+    snapshot.address = printer_target(settings);
     if (snapshot.address.kind == PrinterAddress::Kind::none)
         throw NoPrinterAddress(printer_settings_path(state.paths));
+    snapshot.status_check = settings.status_check;
     snapshot.labels = state.last_generated_labels;
+    snapshot.job_name = zebra_job_name(state, snapshot.labels);
     const ZplFormatMakerFactory& factory = make_maker ? make_maker : ZplFormatMakerFactory(make_zpl_format_maker);
     snapshot.make_format = factory(make_print_context(state, logo), zpl_label_settings(settings));
     return snapshot;
@@ -34,7 +49,11 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
 
 ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOptions& options)
 {
-    return run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, options);
+    ZebraJobOptions with_check = options;
+    with_check.status_check = snapshot.status_check;
+    if (!snapshot.job_name.empty())
+        with_check.job_name = snapshot.job_name;
+    return run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, with_check);
 }
 
 ZebraJobReport _print_labels_zebra(AppState& state, const QImage& logo, const PrinterSettings& settings,

@@ -32,7 +32,13 @@ struct ZebraRunSnapshot {
     std::vector<GeneratedLabel> labels;  // the current labels at press time
     ZplFormatMaker make_format;          // bound to the print context and settings at press time
     PrinterAddress address;
+    bool status_check = true;            // the settings' "Sprawdzaj stan drukarki"
+    std::string job_name;                // a print queue's name of the job: the batch's
 };
+
+// "Partia 06, palety 1–3": a spooler job's name after the form's batch (the
+// serial in the ruvo context) and the labels' pallets.
+std::string zebra_job_name(AppState& state, const std::vector<GeneratedLabel>& labels);
 
 // Labels on demand (`generate` when there are none yet; empty: generate from
 // the form, which throws), then the settings checked and the maker bound (an
@@ -42,6 +48,7 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
                                     const ZplFormatMakerFactory& make_maker,
                                     const std::function<void(AppState&)>& generate);
 
+// The job with the snapshot's status check, whatever `options` say of it.
 ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOptions& options);
 
 struct ZebraPrintRequest {

@@ -19,6 +19,7 @@ std::vector<Gs1SymbolSize> zpl_symbol_sizes(const PrintContext& context, const G
         size.symbol.shortest_encoding = true;
         size.symbol.whole_modules = true;
         size.x_mm = zpl.module_dots / dots_per_mm;
+        size.module_set_by_height = false;  // the widest whole-dot module its box's width holds
         size.module_px_min = zpl.module_dots;
         size.module_px_max = zpl.module_dots;
         size.bar_height_mm = zpl.bar_height / dots_per_mm;

@@ -23,8 +23,13 @@ ZplSpoolFile::ZplSpoolFile(const QString& path) : path_(path), file_(path)
     if (!folder.isDir())
         throw UserError("Nie można zapisać etykiet do pliku " + quoted(path) + ": katalog " +
                         quoted(folder.filePath()) + " nie istnieje albo jest niedostępny.");
-    if (QFileInfo(path).isDir())
+    const QFileInfo target(path);
+    if (target.isDir())
         throw UserError("Nie można zapisać etykiet do pliku " + quoted(path) + ": to jest katalog, a nie plik.");
+    // A pipe or a device would hold the open (or each write) forever: only a regular file or a new one.
+    if (target.exists() && !target.isFile())
+        throw UserError("Nie można zapisać etykiet do pliku " + quoted(path) +
+                        ": to nie jest zwykły plik (lecz np. potok albo urządzenie).");
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
         throw UserError("Nie można otworzyć pliku " + quoted(path) + " do zapisu etykiet: " + file_error_text(file_) +
                         ".");

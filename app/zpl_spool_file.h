@@ -13,7 +13,8 @@ namespace zelvor {
 
 class ZplSpoolFile {
 public:
-    // Opens for appending, creating the file when missing; UserError naming it when that fails.
+    // Opens for appending, creating the file when missing; UserError naming it when
+    // that fails or when the path names something else than a regular file (a pipe, a device).
     explicit ZplSpoolFile(const QString& path);
     // Appends one format and hands it to the system; UserError naming the file when that fails.
     void append(const std::string& bytes);

@@ -67,7 +67,8 @@ std::optional<QString> BatchOptions::value(const QString& option) const
     return found->second;
 }
 
-BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options)
+BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options,
+                                const QStringList& flag_options)
 {
     BatchOptions options;
     while (!args.at_end()) {
@@ -78,6 +79,8 @@ BatchOptions read_batch_options(ArgumentReader& args, const std::string& command
             options.fields.append(args.take_value(option));
         else if (value_options.contains(option))
             options.values[option] = args.take_value(option);
+        else if (flag_options.contains(option))
+            options.flags.append(option);
         else
             throw UsageError("nieznana opcja polecenia " + command + ": " + option.toStdString());
     }

@@ -58,10 +58,13 @@ struct BatchOptions {
     std::optional<QString> recipient;
     QStringList fields;
     std::map<QString, QString> values;  // option -> value, e.g. "--output" -> path
+    QStringList flags;                  // options without a value that were given, e.g. "--no-status-check"
 
     std::optional<QString> value(const QString& option) const;
+    bool flag(const QString& option) const { return flags.contains(option); }
 };
-BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options);
+BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options,
+                                const QStringList& flag_options = {});
 
 // Selects the recipient (when named) as the window would, then applies the
 // fields to its form state: the form "Generuj" would read.

@@ -1,5 +1,5 @@
-// check --recipient NAME [--field KEY=VALUE]... [--dpi N [--label-mm WxH]]: the
-// GS1 rule check of the batch "Generuj" would make for the recipient (its
+// check --recipient NAME [--field KEY=VALUE]... [--dpi N [--label-mm WxH] [--margin-mm N]]:
+// the GS1 rule check of the batch "Generuj" would make for the recipient (its
 // values, the layout's symbols, their associations), then the GS1 size check
 // of the layout's symbols, as the PDF prints them or, with --dpi, as a thermal
 // printer does. Warnings don't fail; a batch GS1's rules refuse lists every
@@ -18,7 +18,7 @@ namespace zelvor::cli {
 
 int run_check_command(CliSession& session, ArgumentReader& args)
 {
-    const BatchOptions options = read_batch_options(args, "check", {"--dpi", "--label-mm"});
+    const BatchOptions options = read_batch_options(args, "check", {"--dpi", "--label-mm", "--margin-mm"});
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("polecenie check wymaga --recipient NAZWA");
     prepare_batch_form(session, options);

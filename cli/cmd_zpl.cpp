@@ -1,5 +1,6 @@
-// zpl --recipient NAME [--field KEY=VALUE]... [--printer ADDRESS] [--dpi N]
-// [--label-mm WxH] [--copies N] [--output FILE.zpl]: the labels of the
+// zpl --recipient NAME [--field KEY=VALUE]... [--printer ADDRESS | --queue NAME]
+// [--dpi N] [--label-mm WxH] [--margin-mm N] [--copies N] [--no-status-check]
+// [--output FILE.zpl], or zpl --list-queues: the labels of the
 // recipient's batch as "Generuj" makes them, as ZPL II formats for a thermal
 // label printer, sent to it or written to a file. The printer settings of the
 // data directory are the defaults of every option.
@@ -11,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/zpl_options.h"
 #include "core/user_error.h"
+#include "platform/system_print_queue.h"
 #include "render/company_logo.h"
 
 namespace zelvor::cli {
@@ -33,22 +35,40 @@ int report_job(const ZebraJobReport& report)
 
 int run_zpl_command(CliSession& session, ArgumentReader& args)
 {
-    const BatchOptions options =
-        read_batch_options(args, "zpl", {"--output", "--printer", "--dpi", "--label-mm", "--copies"});
+    const BatchOptions options = read_batch_options(
+        args, "zpl", {"--output", "--printer", "--queue", "--dpi", "--label-mm", "--margin-mm", "--copies"},
+        {"--no-status-check", "--list-queues"});
+    if (options.flag("--list-queues")) {
+        std::string names;
+        for (const QString& name : list_system_print_queues())
+            names += name.toStdString() + "\n";
+        write_stdout(names);
+        return 0;
+    }
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("zpl wymaga --recipient NAZWA");
     const std::optional<QString> output = options.value("--output");
     const std::optional<QString> printer = options.value("--printer");
-    if (output && printer)
-        throw UsageError("zpl przyjmuje --output PLIK.zpl albo --printer ADRES, nie oba naraz");
+    const std::optional<QString> queue = options.value("--queue");
+    if (int(output.has_value()) + int(printer.has_value()) + int(queue.has_value()) > 1)
+        throw UsageError("zpl przyjmuje jedno z: --output PLIK.zpl, --printer ADRES, --queue NAZWA");
     const QString settings_path = printer_settings_path(session.state.paths);
     PrinterSettings settings = load_printer_settings(settings_path);
-    if (printer)
+    if (printer) {
         settings.address = printer->trimmed().toStdString();
+        settings.queue.clear();
+    }
+    if (queue) {
+        if (queue->trimmed().isEmpty())
+            throw UsageError("zpl wymaga --queue NAZWA (nazwy: zpl --list-queues)");
+        settings.queue = queue->trimmed().toStdString();
+    }
     settings = with_zpl_label_settings(settings, read_zpl_label_options(options, zpl_label_settings(settings)));
-    if (!output && settings.address.empty())
-        throw UsageError("zpl wymaga --output PLIK.zpl albo --printer ADRES (albo adresu drukarki w " +
-                         settings_path.toStdString() + ")");
+    if (options.flag("--no-status-check"))
+        settings.status_check = false;
+    if (!output && settings.address.empty() && settings.queue.empty())
+        throw UsageError("zpl wymaga --output PLIK.zpl, --printer ADRES albo --queue NAZWA (albo adresu drukarki "
+                         "lub kolejki w " + settings_path.toStdString() + ")");
     if (output && output->isEmpty())
         throw UsageError("zpl wymaga --output PLIK.zpl");
     prepare_batch_form(session, options);

@@ -50,15 +50,17 @@ const CommandEntry COMMANDS[] = {
      "--output PLIK.png",
      "Podgląd partii jako PNG, tak jak go rysuje okno, o szerokości płótna PIKSELE (980); --pages (od 1) "
      "zapisuje tylko pas tych stron."},
-    {"check", zelvor::cli::run_check_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]",
+    {"check", zelvor::cli::run_check_command,
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS] [--margin-mm N]]",
      "Sprawdza dane partii z regułami GS1 (AI, powiązania na etykiecie), potem rozmiary symboli GS1 w układzie "
      "odbiorcy; dane łamiące reguły kończą się statusem 1, ostrzeżenia nie są błędem. Z --dpi: rozmiary na "
      "etykiecie drukarki termicznej o tej rozdzielczości."},
     {"zpl", zelvor::cli::run_zpl_command,
-     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES] [--dpi N] [--label-mm SZERxWYS]\n"
-     "[--copies N] [--output PLIK.zpl]",
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES | --queue NAZWA] [--dpi N]\n"
+     "[--label-mm SZERxWYS] [--margin-mm N] [--copies N] [--no-status-check] [--output PLIK.zpl] | --list-queues",
      "Etykiety partii w języku ZPL II dla drukarki termicznej, po jednym formacie na paletę: wysłane do drukarki "
-     "(--printer albo adres z printer.json) albo zapisane do pliku (--output); brakujące opcje z printer.json."},
+     "(--printer albo adres z printer.json), do kolejki wydruku systemu (--queue albo kolejka z printer.json) albo "
+     "zapisane do pliku (--output); brakujące opcje z printer.json. --list-queues wypisuje kolejki systemu."},
 };
 
 constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";

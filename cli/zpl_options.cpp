@@ -35,6 +35,13 @@ ZplLabelSettings read_zpl_label_options(const BatchOptions& options, const ZplLa
         settings.label_width_mm = match.captured(1).replace(',', '.').toDouble();
         settings.label_height_mm = match.captured(2).replace(',', '.').toDouble();
     }
+    if (const std::optional<QString> margin = options.value("--margin-mm")) {
+        static const QRegularExpression pattern(R"(^\s*(\d+(?:[.,]\d+)?)\s*$)");
+        const QRegularExpressionMatch match = pattern.match(*margin);
+        if (!match.hasMatch())
+            throw UsageError("--margin-mm wymaga liczby milimetrów (np. 1,5), a nie: " + margin->toStdString());
+        settings.margin_mm = match.captured(1).replace(',', '.').toDouble();
+    }
     return settings;
 }
 

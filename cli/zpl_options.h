@@ -1,5 +1,6 @@
 #pragma once
-// The thermal printer options of the command line: --dpi N, --label-mm WxH, --copies N.
+// The thermal printer options of the command line: --dpi N, --label-mm WxH,
+// --margin-mm N, --copies N.
 
 #include "cli/cli_support.h"
 #include "render/zpl/zpl_label_settings.h"

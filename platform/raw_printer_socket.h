@@ -53,6 +53,7 @@ public:
     QByteArray read_reply(const std::function<bool(const QByteArray&)>& complete, int timeout_ms);
     // Bytes arrived after the last whole reply that are no whole reply (yet).
     bool has_unread_bytes() const { return !unread_.isEmpty(); }
+    const QByteArray& unread_bytes() const { return unread_; }
     // Lets the system deliver what is still queued, then closes (at most `timeout_ms`).
     void close(int timeout_ms);
 

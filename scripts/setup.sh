@@ -6,13 +6,14 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev nlohmann-json3-dev libdeflate-dev zlib1g-dev
+  qt6-base-dev libqt6printsupport6 nlohmann-json3-dev libdeflate-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   qpdf poppler-utils
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils clang
   libclang-rt-14-dev
   appstream desktop-file-utils
+  libcups2-dev cups cups-daemon cups-client
 )
 bash scripts/install_packages.sh "${packages[@]}"
 

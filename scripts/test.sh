@@ -29,6 +29,16 @@ configure_strict build-clang clang++ -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON
 cmake --build build-clang --parallel
 
 export QT_QPA_PLATFORM=offscreen
+# The tests' own CUPS daemons (a ctest fixture starts and stops each): stopped
+# here too, whatever ends the run.
+stop_cups_daemons() {
+  for build in build build-clang; do
+    if [ -f "$build/tests/cups_daemon_dir" ]; then
+      bash tests/support/cups_daemon.sh stop "$(cat "$build/tests/cups_daemon_dir")" || true
+    fi
+  done
+}
+trap stop_cups_daemons EXIT
 status=0
 echo "== Testy: build"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 || status=1

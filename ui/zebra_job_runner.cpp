@@ -60,10 +60,10 @@ void ZebraJobRunner::start_job(ZebraRunSnapshot snapshot, ZebraTimeouts timeouts
     });
 }
 
-void ZebraJobRunner::start_check(PrinterAddress address, ZebraTimeouts timeouts)
+void ZebraJobRunner::start_check(PrinterAddress address, ZebraTimeouts timeouts, bool status_check)
 {
-    start([this, address = std::move(address), timeouts] {
-        const QString words = QString::fromStdString(check_printer(address, timeouts).words);
+    start([this, address = std::move(address), timeouts, status_check] {
+        const QString words = QString::fromStdString(check_printer(address, timeouts, status_check).words);
         QMetaObject::invokeMethod(
             this,
             [this, words] {

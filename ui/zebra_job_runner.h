@@ -25,7 +25,7 @@ public:
     bool running() const { return thread_ != nullptr; }
     // One job or check at a time.
     void start_job(ZebraRunSnapshot snapshot, ZebraTimeouts timeouts);
-    void start_check(PrinterAddress address, ZebraTimeouts timeouts);
+    void start_check(PrinterAddress address, ZebraTimeouts timeouts, bool status_check = true);
     // Asks the job to stop after the format on its way.
     void cancel() { cancel_requested_ = true; }
     void cancel_and_wait();

@@ -37,7 +37,11 @@ ZebraPrintAction::ZebraPrintAction(WindowContext& context, ZebraActionSettings s
     if (const std::optional<QString> problem = panel().load())
         panel().file_label->setText(*problem);
     connect(&context_.state.print_mode_var, &ObservableText::changed, this, [this](const QString& mode) {
-        if (mode.trimmed() != "Zebra" || !panel().file_broken() || runner_.running())
+        if (mode.trimmed() != "Zebra")
+            return;
+        // Printers come and go (a USB cable): the list as the system has it now.
+        panel().refresh_queues();
+        if (!panel().file_broken() || runner_.running())
             return;
         if (const std::optional<QString> problem = panel().load()) {
             panel().file_label->setText(*problem);
@@ -60,7 +64,7 @@ std::optional<PrinterSettings> ZebraPrintAction::settings_for_printing()
     try {
         const PrinterSettings typed = card.typed_settings();
         // Without an address nothing is written either, not even the other settings.
-        if (parse_printer_address(typed.address).kind == PrinterAddress::Kind::none) {
+        if (printer_target(typed).kind == PrinterAddress::Kind::none) {
             context_.services.show_information(context_.window, "Zebra",
                                                QString::fromUtf8(NoPrinterAddress(card.settings_path()).what()));
             return std::nullopt;
@@ -114,8 +118,11 @@ void ZebraPrintAction::check_printer_state()
     if (runner_.running())
         return;
     PrinterAddress address;
+    bool status_check = true;
     try {
-        address = parse_printer_address(panel().typed_settings().address);
+        const PrinterSettings typed = panel().typed_settings();
+        address = printer_target(typed);
+        status_check = typed.status_check;
     } catch (const std::exception& error) {
         context_.show_error(QString::fromUtf8(error.what()));
         return;
@@ -131,7 +138,7 @@ void ZebraPrintAction::check_printer_state()
     }
     panel().set_printer_state("sprawdzanie…");
     set_buttons_enabled(false);
-    runner_.start_check(std::move(address), settings_.timeouts);
+    runner_.start_check(std::move(address), settings_.timeouts, status_check);
 }
 
 void ZebraPrintAction::save_settings()

@@ -1,5 +1,6 @@
 #include "ui/zebra_settings_panel.h"
 
+#include "platform/system_print_queue.h"
 #include "storage/json_file.h"
 
 #include <QGridLayout>
@@ -33,6 +34,11 @@ ZebraSettingsPanel::ZebraSettingsPanel(UIBuilder& ui, QWidget* parent, QString s
 
     address_entry = entry(address_, "printer_address", "np. 192.168.1.50 albo \\\\serwer\\udział\\etykiety.zpl", 22);
     add_row("Adres drukarki", address_entry);
+    queue_combo = new QComboBox(this);
+    queue_combo->setObjectName("printer_queue");
+    queue_combo->setToolTip("Drukarka na USB albo udostępniona w systemie: etykiety trafią do jej kolejki wydruku "
+                            "zamiast pod adres powyżej.");
+    add_row("Kolejka systemowa", queue_combo);
     dpi_combo = ui.make_combobox(this, dpi_, {"203", "300", "600"}, {}, 8);
     dpi_combo->setObjectName("printer_dpi");
     add_row("Rozdzielczość (dpi)", dpi_combo);
@@ -56,6 +62,14 @@ ZebraSettingsPanel::ZebraSettingsPanel(UIBuilder& ui, QWidget* parent, QString s
     add_row("Zaczernienie (0–30)", darkness_entry);
     speed_entry = entry(speed_, "printer_speed", "jak w drukarce", 12);
     add_row("Prędkość (cale/s)", speed_entry);
+    margin_entry = entry(margin_, "printer_margin", {}, 6);
+    margin_entry->setToolTip("Wolne miejsce z każdej strony etykiety: to, co leży na samym brzegu, bywa ucięte.");
+    add_row("Margines (mm)", margin_entry);
+    status_check_box = new QCheckBox("Sprawdzaj stan drukarki", this);
+    status_check_box->setObjectName("printer_status_check");
+    status_check_box->setToolTip("Wyłącz dla urządzeń, które nie odpowiadają na pytanie o stan (jednokierunkowe "
+                                 "serwery wydruku, emulacje): etykiety zostaną wysłane bez potwierdzenia odbioru.");
+    grid->addWidget(status_check_box, row++, 1);
 
     file_label = ui.make_muted_label(this, "Ustawienia są zapisywane w pliku „" + display_path(settings_path_) + "”.");
     file_label->setObjectName("printer_settings_file");
@@ -81,7 +95,28 @@ ZebraSettingsPanel::ZebraSettingsPanel(UIBuilder& ui, QWidget* parent, QString s
     printer_state_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(printer_state_label, row++, 0, 1, 2);
 
+    refresh_queues();
     show_settings({});
+}
+
+void ZebraSettingsPanel::refresh_queues()
+{
+    const QString chosen = queue_combo->currentData().toString();
+    queue_combo->clear();
+    queue_combo->addItem(NO_QUEUE_ITEM, QString());
+    for (const QString& name : list_system_print_queues())
+        queue_combo->addItem(name, name);
+    show_queue(chosen);
+}
+
+void ZebraSettingsPanel::show_queue(const QString& name)
+{
+    int index = queue_combo->findData(name);
+    if (index < 0) {
+        queue_combo->addItem(name + " (system jej teraz nie widzi)", name);
+        index = queue_combo->count() - 1;
+    }
+    queue_combo->setCurrentIndex(index);
 }
 
 std::optional<QString> ZebraSettingsPanel::load()
@@ -101,12 +136,15 @@ void ZebraSettingsPanel::show_settings(const PrinterSettings& settings)
 {
     const PrinterSettingsTexts texts = printer_settings_texts(settings);
     address_.set(texts.address);
+    show_queue(QString::fromStdString(texts.queue));
     dpi_.set(texts.dpi);
     width_.set(texts.label_width_mm);
     height_.set(texts.label_height_mm);
     copies_.set(texts.copies);
     darkness_.set(texts.darkness);
     speed_.set(texts.speed);
+    margin_.set(texts.margin_mm);
+    status_check_box->setChecked(texts.status_check);
 }
 
 PrinterSettings ZebraSettingsPanel::typed_settings() const
@@ -114,12 +152,15 @@ PrinterSettings ZebraSettingsPanel::typed_settings() const
     // The widgets' own texts: whatever put them there, typing or the program.
     PrinterSettingsTexts texts;
     texts.address = address_entry->text().toStdString();
+    texts.queue = queue_combo->currentData().toString().toStdString();
     texts.dpi = dpi_combo->currentText().toStdString();
     texts.label_width_mm = width_entry->text().toStdString();
     texts.label_height_mm = height_entry->text().toStdString();
     texts.copies = copies_entry->text().toStdString();
     texts.darkness = darkness_entry->text().toStdString();
     texts.speed = speed_entry->text().toStdString();
+    texts.margin_mm = margin_entry->text().toStdString();
+    texts.status_check = status_check_box->isChecked();
     return printer_settings_from_texts(texts);
 }
 

@@ -13,7 +13,7 @@ void append_set_b_character(ZplFieldData& data, int value)
     const char character = static_cast<char>(value + 32);
     switch (character) {
     case '>':
-        data.text += "><";
+        data.text += ">0";  // value 30; "><" would be value 62, a '^'
         return;
     case '~':
         data.text += ">=";

@@ -15,7 +15,7 @@ struct ZplFieldData {
 // From the symbol values of gs1_128_symbol_values (start, data, check, stop;
 // code sets B and C only): ">:" or ">;" for the start, ">8" for FNC1, ">5" and
 // ">6" for the switches to C and B, digit pairs in C, and in B every character
-// as itself except ">" (written "><"), "~" (">="), and "^", "_" and "\" (hex
+// as itself except ">" (written ">0"), "~" (">="), and "^", "_" and "\" (hex
 // escapes), so that no character reads as a command or an invocation. The
 // check and stop values are left to the printer, which computes the same ones.
 // std::invalid_argument for values that are no such symbol.

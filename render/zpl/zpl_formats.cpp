@@ -5,6 +5,7 @@
 #include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_graphic.h"
+#include "render/zpl/zpl_read_back.h"
 #include "render/zpl/zpl_settings_check.h"
 
 #include <algorithm>
@@ -24,8 +25,7 @@ std::string field_origin(int x, int y)
 void append_symbol(std::string& format, const ZplSymbol& symbol)
 {
     if (symbol.as_picture) {
-        format += field_origin(symbol.bars.x(), symbol.bars.y()) + zpl_graphic_field(zpl_symbol_picture(symbol)) +
-                  "^FS\n";
+        format += zpl_graphic_fields(zpl_symbol_picture(symbol), symbol.bars.x(), symbol.bars.y());
         return;
     }
     const ZplFieldData data = zpl_code128_field_data(symbol.values);
@@ -60,7 +60,8 @@ std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& s
 std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& settings,
                              const OneBitPicture& picture)
 {
-    std::string format = "^XA\n^CI28\n";
+    // No ^CI: every text of the label is in the picture, and no field holds text.
+    std::string format = "^XA\n";
     format += "^PW" + std::to_string(plan.width_dots) + "\n^LL" + std::to_string(plan.height_dots) + "\n^LH0,0\n";
     if (settings.darkness) {
         char darkness[8];
@@ -69,7 +70,7 @@ std::string zpl_label_format(const ZplLabelPlan& plan, const ZplLabelSettings& s
     }
     if (settings.speed)
         format += "^PR" + std::to_string(*settings.speed) + "," + std::to_string(*settings.speed) + "\n";
-    format += field_origin(plan.label_origin.x(), plan.label_origin.y()) + zpl_graphic_field(picture) + "^FS\n";
+    format += zpl_graphic_fields(picture, plan.label_origin.x(), plan.label_origin.y());
     for (const ZplSymbol& symbol : plan.symbols)
         append_symbol(format, symbol);
     format += "^PQ" + std::to_string(settings.copies) + "\n^XZ\n";
@@ -89,7 +90,10 @@ ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSetting
         const ZplLabelPlan plan = plan_zpl_label(shared->context, label, settings);
         LabelDrawing background = zpl_background_drawing(plan);
         std::call_once(shared->reference_made, [&] {
-            shared->pictures = std::make_unique<const ZplBackgroundPictures>(background);
+            auto pictures = std::make_unique<const ZplBackgroundPictures>(background);
+            // Before any format leaves: the first label's symbols, as the printer will draw them, must read.
+            read_back_zpl_label(plan, pictures->picture(background), label);
+            shared->pictures = std::move(pictures);
         });
         return zpl_label_format(plan, settings, shared->pictures->picture(background));
     };

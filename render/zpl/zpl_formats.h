@@ -19,7 +19,9 @@ using ZplFormatMaker = std::function<std::string(const GeneratedLabel&)>;
 
 // UserError at once for settings out of range (check_zpl_label_settings); each
 // call UserError for a label the print renderers can't draw or whose symbol
-// doesn't fit its box at this resolution.
+// doesn't fit its box at this resolution. The first call reads its label's
+// symbols back as the printer draws them (read_back_zpl_label) and fails with
+// the PDF's message for one that does not read; no format is made before.
 ZplFormatMaker make_zpl_format_maker(PrintContext context, const ZplLabelSettings& settings);
 
 // The label of `plan` as the printer gets it besides its symbols: the drawing

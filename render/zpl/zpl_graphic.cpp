@@ -123,23 +123,54 @@ std::string base64_text(const std::uint8_t* data, std::size_t size)
     return text;
 }
 
-std::string zpl_graphic_field(const OneBitPicture& picture)
+namespace {
+
+// The ^GFA field of `size` bytes of rows `row_bytes` long.
+std::string graphic_field(const std::uint8_t* bits, std::size_t size, int row_bytes)
 {
     // One compressor per thread: making one costs more than a small picture's compression.
     thread_local const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(ZPL_PICTURE_COMPRESSION_LEVEL), &libdeflate_free_compressor);
     if (!compressor)
         throw std::bad_alloc();
-    std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(compressor.get(), picture.bits.size()));
-    const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), picture.bits.data(), picture.bits.size(),
-                                                             packed.data(), packed.size());
+    std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(compressor.get(), size));
+    const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), bits, size, packed.data(), packed.size());
     if (packed_size == 0)
         throw std::bad_alloc();  // never with the bound's room
     const std::string encoded = base64_text(packed.data(), packed_size);
     char crc[8];
     std::snprintf(crc, sizeof crc, "%04X", static_cast<unsigned>(crc16_xmodem(encoded)));
-    const std::string count = std::to_string(picture.bits.size());
-    return "^GFA," + count + "," + count + "," + std::to_string(picture.row_bytes) + ",:Z64:" + encoded + ":" + crc;
+    const std::string count = std::to_string(size);
+    return "^GFA," + count + "," + count + "," + std::to_string(row_bytes) + ",:Z64:" + encoded + ":" + crc;
+}
+
+}  // namespace
+
+std::string zpl_graphic_field(const OneBitPicture& picture)
+{
+    return graphic_field(picture.bits.data(), picture.bits.size(), picture.row_bytes);
+}
+
+int zpl_graphic_band_rows(int row_bytes)
+{
+    return std::max(1, ZPL_MAX_GRAPHIC_BYTES / std::max(1, row_bytes));
+}
+
+std::string zpl_graphic_fields(const OneBitPicture& picture, int x, int y)
+{
+    std::string fields;
+    const auto row_bytes = static_cast<std::size_t>(picture.row_bytes);
+    const int band_rows = zpl_graphic_band_rows(picture.row_bytes);
+    for (int top = 0; top < picture.height; top += band_rows) {
+        const int rows = std::min(band_rows, picture.height - top);
+        const std::uint8_t* bits = picture.bits.data() + static_cast<std::size_t>(top) * row_bytes;
+        const std::size_t size = static_cast<std::size_t>(rows) * row_bytes;
+        if (std::all_of(bits, bits + size, [](std::uint8_t byte) { return byte == 0; }))
+            continue;  // a white band prints nothing
+        fields += "^FO" + std::to_string(x) + "," + std::to_string(y + top) + graphic_field(bits, size, picture.row_bytes) +
+                  "^FS\n";
+    }
+    return fields;
 }
 
 }  // namespace zelvor

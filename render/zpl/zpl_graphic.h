@@ -43,4 +43,17 @@ std::string base64_text(const std::uint8_t* data, std::size_t size);
 // zlib stream in base64 and the CRC-16/XMODEM of that base64 text (4 hex digits).
 std::string zpl_graphic_field(const OneBitPicture& picture);
 
+// The guide documents ^GFA byte counts of 1 to 99,999 (and sets others to the
+// nearest limit), while a whole label at 300 dpi is some 560,000 bytes.
+inline constexpr int ZPL_MAX_GRAPHIC_BYTES = 99'999;
+
+// The rows of one band of a picture with rows `row_bytes` long: as many as
+// ZPL_MAX_GRAPHIC_BYTES holds, at least one.
+int zpl_graphic_band_rows(int row_bytes);
+
+// The picture placed with its top-left dot at (x, y), as bands of
+// zpl_graphic_band_rows rows from the top, each "^FOx,y^GFA…^FS" and a line
+// break; bands without a black dot are left out.
+std::string zpl_graphic_fields(const OneBitPicture& picture, int x, int y);
+
 }  // namespace zelvor

@@ -88,10 +88,13 @@ ZplLabelPlan plan_zpl_label(const PrintContext& context, const GeneratedLabel& l
     ZplLabelPlan plan;
     plan.width_dots = zpl_label_width_dots(settings);
     plan.height_dots = zpl_label_height_dots(settings);
-    plan.drawing = compute_label_drawing(context, label, plan.width_dots, plan.height_dots);
-    // Centred as the PDF centres the label in its area (divisions round down).
-    plan.label_origin = QPoint(std::max(0, (plan.width_dots - plan.drawing.width) / 2),
-                               std::max(0, (plan.height_dots - plan.drawing.height) / 2));
+    // Fitted into the stock less its margins, centred there as the PDF centres the label in its area.
+    const int margin = zpl_margin_dots(settings);
+    const int area_width = plan.width_dots - 2 * margin;
+    const int area_height = plan.height_dots - 2 * margin;
+    plan.drawing = compute_label_drawing(context, label, area_width, area_height);
+    plan.label_origin = QPoint(margin + std::max(0, (area_width - plan.drawing.width) / 2),
+                               margin + std::max(0, (area_height - plan.drawing.height) / 2));
     for (const PrintedSymbol& printed : plan.drawing.symbols) {
         const DrawItem* item = symbol_item(plan.drawing, printed.role);
         if (item == nullptr)

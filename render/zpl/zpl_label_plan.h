@@ -40,8 +40,8 @@ struct ZplLabelPlan {
     std::vector<ZplSymbol> symbols;
 };
 
-// The label drawn by the print renderers into the label stock as the PDF fits
-// it into its label area (aspect kept, centred), and each symbol in the
+// The label drawn by the print renderers into the label stock less its margin
+// on each side, as the PDF fits it into its label area (aspect kept, centred), and each symbol in the
 // shortest encoding at the widest whole-dot module that its box holds (at most
 // 10 dots), centred where the PDF centres it. UserError for settings out of
 // range, a layout the renderers can't draw, a box too narrow for one dot a

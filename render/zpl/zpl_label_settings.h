@@ -11,6 +11,8 @@ struct ZplLabelSettings {
     double label_width_mm = 148;   // the label stock, portrait
     double label_height_mm = 210;
     int copies = 2;                // ^PQ: the PDF prints two of each label too
+    // Kept free on each side: stock registers to about ±1 mm, and what lies on its very edge is cut.
+    double margin_mm = 1.5;
     std::optional<int> darkness;   // sent only when set
     std::optional<int> speed;      // sent only when set
 };

@@ -2,6 +2,7 @@
 
 #include "core/user_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,6 +49,15 @@ void check_zpl_label_settings(const ZplLabelSettings& settings)
     if (settings.darkness && (*settings.darkness < 0 || *settings.darkness > ZPL_MAX_DARKNESS))
         throw UserError("Niepoprawne zaczernienie: " + std::to_string(*settings.darkness) + ". Dozwolone od 0 do " +
                         std::to_string(ZPL_MAX_DARKNESS) + ".");
+    if (!(settings.margin_mm >= 0 && settings.margin_mm <= ZPL_MAX_MARGIN_MM))
+        throw UserError("Niepoprawny margines: " + number_text(settings.margin_mm) + " mm. Dozwolone od 0 do " +
+                        number_text(ZPL_MAX_MARGIN_MM) + " mm.");
+    const double narrowest = std::min(settings.label_width_mm, settings.label_height_mm);
+    if (narrowest - 2 * settings.margin_mm < ZPL_MIN_PRINTABLE_MM)
+        throw UserError("Niepoprawny margines: " + number_text(settings.margin_mm) + " mm z każdej strony zostawia z " +
+                        "etykiety " + number_text(settings.label_width_mm) + " × " +
+                        number_text(settings.label_height_mm) + " mm mniej niż " + number_text(ZPL_MIN_PRINTABLE_MM) +
+                        " mm na wydruk.");
     if (settings.speed && (*settings.speed < ZPL_MIN_SPEED || *settings.speed > ZPL_MAX_SPEED))
         throw UserError("Niepoprawna prędkość druku: " + std::to_string(*settings.speed) + ". Dozwolone od " +
                         std::to_string(ZPL_MIN_SPEED) + " do " + std::to_string(ZPL_MAX_SPEED) +
@@ -62,6 +72,12 @@ int zpl_label_width_dots(const ZplLabelSettings& settings)
 int zpl_label_height_dots(const ZplLabelSettings& settings)
 {
     return dots(settings.label_height_mm, settings.dpi);
+}
+
+int zpl_margin_dots(const ZplLabelSettings& settings)
+{
+    // Rounded up: a margin is never narrower than asked.
+    return static_cast<int>(std::ceil(settings.margin_mm * zpl_dots_per_mm(settings.dpi) - 1e-6));
 }
 
 }  // namespace zelvor

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Starts (or stops) the Wine session of a test run: the run's own prefix made
 # ready once, and a wine server kept alive between the many short test programs.
-# Usage: wine_session.sh start|stop DEFAULT_PREFIX   (ZELVOR_WINEPREFIX wins)
+# Usage: wine_session.sh start|stop DEFAULT_PREFIX [CUPS_DIR [QUEUES]]   (ZELVOR_WINEPREFIX wins)
+# With CUPS_DIR the tests' own CUPS daemon (tests/support/cups_daemon.sh) runs
+# there for the session, started before Wine's services so that Wine's
+# printing, which asks CUPS for its printers, sees its queues.
 set -euo pipefail
 export WINEPREFIX=${ZELVOR_WINEPREFIX:-$2}
 export WINEDEBUG=-all
+cups_dir=${3:-}
+cups_script="$(dirname "$0")/../../tests/support/cups_daemon.sh"
 case "$1" in
   start)
+    if [ -n "$cups_dir" ]; then
+      bash "$cups_script" start "$cups_dir" "${4:-0}"
+      export CUPS_SERVER="$cups_dir/cups.sock"
+    fi
     bash "$(dirname "$0")/wine_prefix.sh" "$WINEPREFIX"
     # Its output must not hold the test's pipe open: ctest would wait for it.
     # A server already running for this prefix serves as well.
@@ -32,6 +41,7 @@ case "$1" in
     ;;
   stop)
     wineserver -k 2>/dev/null || true
+    if [ -n "$cups_dir" ]; then bash "$cups_script" stop "$cups_dir"; fi
     ;;
   *) echo "usage: wine_session.sh start|stop DEFAULT_PREFIX" >&2; exit 2 ;;
 esac

@@ -1,4 +1,5 @@
 #include "app/gs1_size_check.h"
+#include "app/zpl_size_check.h"
 
 #include "render/render_test_support.h"
 
@@ -71,6 +72,34 @@ TEST(Gs1SizeCheck, WithoutLabelsTheWindowGetsNoLines)
 {
     AppState state;
     EXPECT_TRUE(gs1_size_check_lines(state).empty());
+}
+
+}  // namespace
+}  // namespace zelvor
+
+namespace zelvor {
+namespace {
+
+// A printer's module is the widest whole dot count the box's width holds, even
+// where the PDF's symbol is fitted by the box's height: the fix is the width.
+TEST(Gs1SizeCheck, APrintersNarrowModuleNamesTheBoxWidthEvenWhereThePdfFitsByHeight)
+{
+    Json layout = builtin_layout("kelvardin_a5");
+    layout["barcode"]["target_width_3"] = 300;
+    layout["barcode"]["target_height_3"] = 40;
+    const PrintContext context = print_context(layout);
+    const std::vector<Gs1SymbolSize> pdf = gs1_symbol_sizes(context, default_labels()[0]);
+    ASSERT_EQ(pdf.size(), 3u);
+    ASSERT_TRUE(pdf[2].symbol.fitted_by_height);
+    ZplLabelSettings settings;
+    const std::vector<Gs1SymbolSize> zpl = zpl_symbol_sizes(context, default_labels()[0], settings);
+    ASSERT_EQ(zpl.size(), 3u);
+    ASSERT_LT(zpl[2].x_mm, GS1_MIN_X_MM);
+    std::string x_warning;
+    for (const std::string& warning : zpl[2].warnings)
+        if (warning.find("X-wymiar") != std::string::npos)
+            x_warning = warning;
+    EXPECT_TRUE(x_warning.ends_with("; pomoże: target_width_3.")) << x_warning;
 }
 
 }  // namespace

@@ -147,6 +147,13 @@ TEST(PrinterSettings, EveryBadValueIsRefusedNamingItsField)
         {__LINE__, with([](auto& s) { s.speed = 15; }), "speed",
          "Niepoprawne ustawienie drukarki: prędkość druku („speed”) musi wynosić od 1 do 14 cali na sekundę, "
          "a jest 15."},
+        {__LINE__, with([](auto& s) { s.margin_mm = -1; }), "margin_mm",
+         "Niepoprawne ustawienie drukarki: margines („margin_mm”) musi wynosić od 0 do 10 mm, a jest -1."},
+        {__LINE__, with([](auto& s) { s.margin_mm = 10.5; }), "margin_mm",
+         "Niepoprawne ustawienie drukarki: margines („margin_mm”) musi wynosić od 0 do 10 mm, a jest 10.5."},
+        {__LINE__, with([](auto& s) { s.label_width_mm = 10; s.margin_mm = 3; }), "margin_mm",
+         "Niepoprawne ustawienie drukarki: margines („margin_mm”) z każdej strony zostawia z etykiety 10 × 210 mm "
+         "mniej niż 5 mm na wydruk."},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -177,6 +184,9 @@ TEST(PrinterSettings, TheEdgesOfEveryRangeAreTaken)
         with([](auto& s) { s.darkness = 0; s.speed = 1; }),
         with([](auto& s) { s.darkness = 30; s.speed = 14; }),
         with([](auto& s) { s.address = "1.2.3.4:1"; }),
+        with([](auto& s) { s.margin_mm = 0; s.status_check = false; }),
+        with([](auto& s) { s.margin_mm = 10; }),
+        with([](auto& s) { s.label_width_mm = 10; s.margin_mm = 2.5; }),
     };
     for (const PrinterSettings& settings : edges)
         EXPECT_NO_THROW(check_printer_settings(settings));
@@ -190,8 +200,11 @@ TEST(PrinterSettings, TheLabelSettingsOfTheFormatsCarryEveryValue)
         s.label_height_mm = 152.4;
         s.copies = 3;
         s.darkness = 22;
+        s.margin_mm = 2;
     });
     const ZplLabelSettings label = zpl_label_settings(settings);
+    EXPECT_EQ(label.margin_mm, 2);
+    EXPECT_EQ(with_zpl_label_settings({}, label).margin_mm, 2);
     EXPECT_EQ(label.dpi, 300);
     EXPECT_EQ(zpl_dots_per_mm(label.dpi), 12);
     EXPECT_EQ(label.label_width_mm, 101.6);
@@ -244,6 +257,11 @@ TEST(PrinterSettings, TypedTextsAreReadAndCheckedNamingTheField)
          "Niepoprawne ustawienie drukarki: zaczernienie („darkness”) musi wynosić od 0 do 30, a jest „31”."},
         {__LINE__, typed([](auto& t) { t.speed = "2,5"; }),
          "Niepoprawne ustawienie drukarki: prędkość druku („speed”) musi być liczbą całkowitą, a jest „2,5”."},
+        {__LINE__, typed([](auto& t) { t.margin_mm = "2 mm"; }),
+         "Niepoprawne ustawienie drukarki: margines („margin_mm”) musi być liczbą milimetrów (np. 148 albo 101,6), "
+         "a jest „2 mm”."},
+        {__LINE__, typed([](auto& t) { t.margin_mm = "12"; }),
+         "Niepoprawne ustawienie drukarki: margines („margin_mm”) musi wynosić od 0 do 10 mm, a jest 12."},
         {__LINE__, typed([](auto& t) { t.address = "zebra:abc"; }),
          "Niepoprawne ustawienie drukarki: adres drukarki („address”) „zebra:abc” ma niepoprawny numer portu "
          "(dozwolone są liczby od 1 do 65535)."},
@@ -272,8 +290,12 @@ TEST(PrinterSettings, TextsRoundTrip)
         s.label_height_mm = 152;
         s.copies = 1;
         s.speed = 4;
+        s.margin_mm = 2.5;
+        s.status_check = false;
     });
     const PrinterSettingsTexts texts = printer_settings_texts(settings);
+    EXPECT_EQ(texts.margin_mm, "2,5");
+    EXPECT_FALSE(texts.status_check);
     EXPECT_EQ(texts.label_width_mm, "101,6");
     EXPECT_EQ(texts.label_height_mm, "152");
     EXPECT_EQ(texts.darkness, "");
@@ -303,7 +325,8 @@ TEST_F(PrinterSettingsFile, SavedSettingsAreTheStoreFormatAndReadBack)
     save_printer_settings(path(), settings);
     EXPECT_EQ(read_file_bytes(path()), "{\n  \"address\": \"192.168.1.50\",\n  \"dpi\": 300,\n"
                                        "  \"label_width_mm\": 101.6,\n  \"label_height_mm\": 210,\n"
-                                       "  \"copies\": 2,\n  \"darkness\": 20\n}");
+                                       "  \"copies\": 2,\n  \"darkness\": 20,\n  \"margin_mm\": 1.5,\n"
+                                       "  \"status_check\": true\n}");
     EXPECT_EQ(load_printer_settings(path()), settings);
     // Unset again: the member goes.
     PrinterSettings unset = settings;
@@ -332,6 +355,11 @@ TEST_F(PrinterSettingsFile, MissingAndNullMembersTakeTheirDefaults)
     EXPECT_EQ(settings.copies, 3);
     EXPECT_FALSE(settings.darkness);
     EXPECT_EQ(settings.dpi, 203);
+    EXPECT_EQ(settings.margin_mm, 1.5);
+    EXPECT_TRUE(settings.status_check);
+    write_file_bytes(path(), "{\"status_check\": false, \"margin_mm\": 0}");
+    EXPECT_FALSE(load_printer_settings(path()).status_check);
+    EXPECT_EQ(load_printer_settings(path()).margin_mm, 0);
 }
 
 struct BrokenCase {
@@ -375,6 +403,11 @@ TEST_F(PrinterSettingsFile, ABrokenFileIsNamedAndLeftAsItIs)
         {__LINE__, "{\"speed\": 20}",
          "ma niepoprawne ustawienie drukarki: prędkość druku („speed”) musi wynosić od 1 do 14 cali na sekundę, "
          "a jest 20."},
+        {__LINE__, "{\"margin_mm\": \"1,5\"}",
+         "ma niepoprawne ustawienie drukarki: margines („margin_mm”) musi być liczbą milimetrów, a jest tekst."},
+        {__LINE__, "{\"status_check\": 0}",
+         "ma niepoprawne ustawienie drukarki: sprawdzanie stanu drukarki („status_check”) musi być wartością true "
+         "albo false, a jest liczba."},
     };
     const std::string opening = "Plik „" + QDir::toNativeSeparators(path()).toStdString() + "” ";
     for (const BrokenCase& c : cases) {

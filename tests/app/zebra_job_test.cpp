@@ -13,6 +13,10 @@
 
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace zelvor {
 namespace {
 
@@ -117,7 +121,8 @@ TEST_F(ZebraJob, APrinterThatIsNotReadyStopsTheJobBeforeAnythingIsSent)
          "Nie można połączyć się z drukarką "},
         {__LINE__, in_state([](auto& b) { b.state.silent = true; }),
          " nie odpowiedziała na pytanie o stan w ciągu 3 s. Tak milczy drukarka bez papieru albo z otwartą "
-         "głowicą: sprawdź ją. Nic nie zostało wysłane.",
+         "głowicą, a także urządzenie, które nie odpowiada na pytania o stan (wtedy wyłącz „Sprawdzaj stan "
+         "drukarki”): sprawdź ją. Nic nie zostało wysłane.",
          "Drukarka "},
         {__LINE__, in_state([](auto& b) { b.state.paper_out = true; }),
          " nie jest gotowa: brak papieru. Nic nie zostało wysłane.", "Drukarka "},
@@ -127,11 +132,39 @@ TEST_F(ZebraJob, APrinterThatIsNotReadyStopsTheJobBeforeAnythingIsSent)
          " nie jest gotowa: pauza. Nic nie zostało wysłane.", "Drukarka "},
         {__LINE__, in_state([](auto& b) { b.state.paper_out = true; b.state.paused = true; }),
          " nie jest gotowa: brak papieru, pauza. Nic nie zostało wysłane.", "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.ribbon_out = b.state.thermal_transfer = true; }),
+         " nie jest gotowa: brak taśmy barwiącej. Nic nie zostało wysłane.", "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.over_temperature = true; }),
+         " nie jest gotowa: przegrzana głowica. Nic nie zostało wysłane.", "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.under_temperature = true; }),
+         " nie jest gotowa: za zimna głowica. Nic nie zostało wysłane.", "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.corrupt_ram = true; }),
+         " nie jest gotowa: utracone ustawienia drukarki (uszkodzona pamięć). Nic nie zostało wysłane.", "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.diagnostic_mode = true; }),
+         " nie jest gotowa: tryb diagnostyki komunikacji (drukarka drukuje odebrane dane zamiast etykiet). Nic nie "
+         "zostało wysłane.",
+         "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.buffer_full = true; }),
+         " nie jest gotowa: pełny bufor danych (drukarka jest zajęta innym zadaniem). Nic nie zostało wysłane.",
+         "Drukarka "},
+        {__LINE__, in_state([](auto& b) { b.state.partial_format = true; }),
+         " nie jest gotowa: niedokończona etykieta w pamięci drukarki (z innego zadania). Nic nie zostało wysłane.",
+         "Drukarka "},
         {__LINE__, in_state([](auto& b) { b.odd_reply = QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n"); }),
-         " odpowiedziało na pytanie o stan, ale nie tak jak drukarka ZPL. Nic nie zostało wysłane.",
+         " odpowiedziało na pytanie o stan, ale to nie jest drukarka ZPL (odpowiedź: „HTTP/1.1 400 Bad Request”). "
+         "Nic nie zostało wysłane.",
+         "Urządzenie pod adresem "},
+        // A web server answers the bad request and closes the connection.
+        {__LINE__, in_state([](auto& b) {
+             b.odd_reply = QByteArray("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+             b.close_after_odd_reply = true;
+         }),
+         " odpowiedziało na pytanie o stan, ale to nie jest drukarka ZPL (odpowiedź: „HTTP/1.1 400 Bad Request”). "
+         "Nic nie zostało wysłane.",
          "Urządzenie pod adresem "},
         {__LINE__, in_state([](auto& b) { b.odd_reply = QByteArray("\x02" "x,y" "\x03" "\x02" "x,y" "\x03" "\x02" "x" "\x03"); }),
-         " odpowiedziało na pytanie o stan, ale nie tak jak drukarka ZPL. Nic nie zostało wysłane.",
+         " odpowiedziało na pytanie o stan, ale to nie jest drukarka ZPL (odpowiedź: „?x,y??x,y??x?”). Nic nie "
+         "zostało wysłane.",
          "Urządzenie pod adresem "},
         {__LINE__, in_state([](auto& b) { b.drop_after_bytes = 2; }), "", "Połączenie z drukarką "},
     };
@@ -152,6 +185,22 @@ TEST_F(ZebraJob, APrinterThatIsNotReadyStopsTheJobBeforeAnythingIsSent)
         }
         EXPECT_TRUE(printer.formats().empty());
         EXPECT_EQ(printer.received().indexOf("^XA"), -1);
+        EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(3, PalletOutcome::not_sent));
+    }
+}
+
+TEST_F(ZebraJob, StatesThatKeepNoLabelFromPrintingLetTheJobRun)
+{
+    const StandInBehaviour cases[] = {
+        in_state([](auto& b) { b.state.ribbon_out = true; }),  // direct thermal needs no ribbon
+        in_state([](auto& b) { b.state.label_waiting = true; }),
+    };
+    for (const StandInBehaviour& behaviour : cases) {
+        StandInPrinter printer(behaviour);
+        const ZebraJobReport report = run(printer, 3);
+        EXPECT_EQ(report.end, ZebraJobReport::End::completed) << report.message;
+        EXPECT_EQ(printer.formats().size(), 3u);
+        EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(3, PalletOutcome::confirmed));
     }
 }
 
@@ -231,17 +280,76 @@ TEST_F(ZebraJob, APrinterThatStopsTakingBytesInTheMiddleOfAFormatIsAStall)
     EXPECT_TRUE(printer.formats().empty());
 }
 
-TEST_F(ZebraJob, PaperOutReportedMidJobLetsThePrinterBufferTheRest)
+TEST_F(ZebraJob, AFaultReportedMidJobStopsAfterTheFormatOnItsWay)
 {
-    // A printer that still answers holds the formats and prints them once paper is in.
+    struct Row {
+        int line;
+        std::function<void(StandInState&)> fault;
+        const char* words;
+    };
+    const Row rows[] = {
+        {__LINE__, [](StandInState& s) { s.paper_out = true; }, "brak papieru"},
+        {__LINE__, [](StandInState& s) { s.head_open = true; }, "otwarta głowica"},
+        {__LINE__, [](StandInState& s) { s.paused = true; }, "pauza"},
+        {__LINE__, [](StandInState& s) { s.ribbon_out = s.thermal_transfer = true; }, "brak taśmy barwiącej"},
+        {__LINE__, [](StandInState& s) { s.over_temperature = true; }, "przegrzana głowica"},
+        {__LINE__, [](StandInState& s) { s.under_temperature = true; }, "za zimna głowica"},
+        {__LINE__, [](StandInState& s) { s.corrupt_ram = true; }, "utracone ustawienia drukarki (uszkodzona pamięć)"},
+        {__LINE__, [](StandInState& s) { s.paper_out = s.head_open = true; }, "brak papieru, otwarta głowica"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        // From the fifth label on.
+        StandInBehaviour behaviour;
+        behaviour.state_changes_after_formats = 5;
+        row.fault(behaviour.later_state);
+        StandInPrinter printer(behaviour);
+        const ZebraJobReport report = run(printer, 20);
+        EXPECT_EQ(report.end, ZebraJobReport::End::failed);
+        EXPECT_EQ(printer.formats().size(), 5u);
+        EXPECT_EQ(report.sent, 4);
+        EXPECT_TRUE(report.next_uncertain);
+        EXPECT_EQ(report.message, "Wydruk na drukarce „" + printer.address() + "” przerwany przy etykiecie 5 z 20: "
+                                      "drukarka zgłasza: " + row.words +
+                                      ". Nic nie zostanie wysłane ponownie samo.\nWysłane w całości: palety 1–4."
+                                      "\nNiepewna (mogła dotrzeć w całości albo w części; sprawdź, czy się "
+                                      "wydrukowała): paleta 5.\nNiewysłane: palety 6–20.");
+        std::vector<PalletOutcome> expected(20, PalletOutcome::not_sent);
+        std::fill_n(expected.begin(), 4, PalletOutcome::confirmed);
+        expected[4] = PalletOutcome::may_have_arrived;
+        EXPECT_EQ(report.pallets, expected);
+        EXPECT_EQ(printer.buffer_clears(), 0);  // what it holds prints once the fault is cleared
+    }
+}
+
+TEST_F(ZebraJob, AFullBufferMidJobIsTheJobsOwnAndItGoesOn)
+{
     StandInBehaviour behaviour;
     behaviour.state_changes_after_formats = 2;
-    behaviour.later_state.paper_out = true;
+    behaviour.later_state.buffer_full = true;
+    behaviour.later_state.partial_format = true;
     StandInPrinter printer(behaviour);
     const ZebraJobReport report = run(printer, 4);
-    EXPECT_EQ(report.end, ZebraJobReport::End::completed);
-    EXPECT_EQ(report.sent, 4);
+    EXPECT_EQ(report.end, ZebraJobReport::End::completed) << report.message;
     EXPECT_EQ(printer.formats().size(), 4u);
+}
+
+TEST_F(ZebraJob, AReceiptThatIsNoStatusStopsTheJob)
+{
+    StandInBehaviour behaviour;
+    behaviour.odd_reply = QByteArray("?\r\n");
+    behaviour.odd_reply_after_formats = 2;
+    StandInPrinter printer(behaviour);
+    const ZebraJobReport report = run(printer, 4);
+    EXPECT_EQ(report.end, ZebraJobReport::End::failed);
+    EXPECT_EQ(report.sent, 1);
+    EXPECT_TRUE(report.next_uncertain);
+    EXPECT_EQ(printer.formats().size(), 2u);
+    EXPECT_EQ(report.message.rfind("Wydruk na drukarce „" + printer.address() + "” przerwany przy etykiecie 2 z 4: "
+                                   "drukarka odpowiedziała nie tak jak drukarka ZPL",
+                                   0),
+              0u)
+        << report.message;
 }
 
 TEST_F(ZebraJob, ACancelStopsAfterTheCurrentFormatAndClearsThePrinter)
@@ -307,6 +415,8 @@ TEST_F(ZebraFileJob, AFileAddressAppendsEveryFormatAndKeepsWhatTheFileHeld)
                                                 quick_options());
     EXPECT_EQ(report.end, ZebraJobReport::End::completed);
     EXPECT_EQ(report.sent, 3);
+    // A file confirms nothing: written is handed on, not printed.
+    EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(3, PalletOutcome::sent_unconfirmed));
     EXPECT_EQ(report.message, "Zapisano w pliku „" + QDir::toNativeSeparators(path).toStdString() +
                                   "” wszystkie etykiety: palety 1–3.");
     std::string expected = "^XAwcześniejsze^XZ";
@@ -328,6 +438,23 @@ TEST_F(ZebraFileJob, AFileInAMissingFolderIsNamedAndNothingIsWritten)
                                   "” nie istnieje albo jest niedostępny. Nic nie zostało zapisane.");
     EXPECT_FALSE(QFile::exists(path));
 }
+
+#ifndef _WIN32
+TEST_F(ZebraFileJob, APipeNamedAsTheFileIsRefusedInsteadOfWaitingForAReader)
+{
+    const QString path = folder.file("etykiety.zpl");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    labels = pallets(2);
+    const ZebraJobReport report = run_zebra_job(labels, small_format, parse_printer_address(path.toStdString()),
+                                                quick_options());
+    EXPECT_EQ(report.end, ZebraJobReport::End::failed);
+    EXPECT_EQ(report.sent, 0);
+    EXPECT_EQ(report.message, "Nie można zapisać etykiet do pliku „" + path.toStdString() +
+                                  "”: to nie jest zwykły plik (lecz np. potok albo urządzenie). Nic nie zostało "
+                                  "zapisane.");
+    EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(2, PalletOutcome::not_sent));
+}
+#endif
 
 TEST_F(ZebraFileJob, ACancelledFileJobKeepsWhatWasWritten)
 {
@@ -361,10 +488,19 @@ TEST_F(ZebraJob, CheckingThePrinterNamesItsStateInPolish)
         {__LINE__, in_state([](auto& b) { b.state.head_open = true; }), true, "otwarta głowica"},
         {__LINE__, in_state([](auto& b) { b.state.paused = true; }), true, "pauza"},
         {__LINE__, in_state([](auto& b) { b.state.silent = true; }), false, "brak odpowiedzi"},
+        {__LINE__, in_state([](auto& b) { b.state.ribbon_out = b.state.thermal_transfer = true; }), true,
+         "brak taśmy barwiącej"},
+        {__LINE__, in_state([](auto& b) { b.state.buffer_full = true; }), true,
+         "pełny bufor danych (drukarka jest zajęta innym zadaniem)"},
         {__LINE__, in_state([](auto& b) { b.odd_reply = QByteArray("?\r\n"); }), false,
-         "odpowiedź nie jest stanem drukarki ZPL"},
+         "odpowiedź nie jest stanem drukarki ZPL: to nie jest drukarka ZPL"},
         {__LINE__, in_state([](auto& b) { b.odd_reply = QByteArray("\x02\x03\x02\x03\x02\x03"); }), false,
-         "odpowiedź nie jest stanem drukarki ZPL"},
+         "odpowiedź nie jest stanem drukarki ZPL: to nie jest drukarka ZPL"},
+        {__LINE__, in_state([](auto& b) {
+             b.odd_reply = QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n");
+             b.close_after_odd_reply = true;
+         }),
+         false, "odpowiedź nie jest stanem drukarki ZPL: to nie jest drukarka ZPL"},
         {__LINE__, in_state([](auto& b) { b.refuse = true; }), false, nullptr},
     };
     for (const CheckCase& c : cases) {
@@ -396,7 +532,105 @@ TEST(PrinterStatusReply, TheFlagsAreReadFromTheirFieldsAndAnythingElseIsNoStatus
     EXPECT_EQ(printer_status_words(*status), "otwarta głowica");
     EXPECT_FALSE(parse_host_status("\x02" "030,2,0\x03\x02" "001,0,0\x03\x02" "1,0\x03"));
     EXPECT_FALSE(parse_host_status("\x02" "030\x03\x02" "001,0,0\x03\x02" "1,0\x03"));
-    EXPECT_EQ(printer_status_words({true, true, true}), "brak papieru, otwarta głowica, pauza");
+    PrinterStatus three;
+    three.paper_out = three.head_open = three.paused = true;
+    EXPECT_EQ(printer_status_words(three), "brak papieru, otwarta głowica, pauza");
+}
+
+TEST(PrinterStatusReply, EveryFlagOfTheThreeStringsIsRead)
+{
+    struct Row {
+        int line;
+        std::function<void(StandInState&)> set;
+        std::function<bool(const PrinterStatus&)> read;
+    };
+    const Row rows[] = {
+        {__LINE__, [](StandInState& s) { s.paper_out = true; }, [](const PrinterStatus& p) { return p.paper_out; }},
+        {__LINE__, [](StandInState& s) { s.paused = true; }, [](const PrinterStatus& p) { return p.paused; }},
+        {__LINE__, [](StandInState& s) { s.buffer_full = true; }, [](const PrinterStatus& p) { return p.buffer_full; }},
+        {__LINE__, [](StandInState& s) { s.diagnostic_mode = true; },
+         [](const PrinterStatus& p) { return p.diagnostic_mode; }},
+        {__LINE__, [](StandInState& s) { s.partial_format = true; },
+         [](const PrinterStatus& p) { return p.partial_format; }},
+        {__LINE__, [](StandInState& s) { s.corrupt_ram = true; }, [](const PrinterStatus& p) { return p.corrupt_ram; }},
+        {__LINE__, [](StandInState& s) { s.under_temperature = true; },
+         [](const PrinterStatus& p) { return p.under_temperature; }},
+        {__LINE__, [](StandInState& s) { s.over_temperature = true; },
+         [](const PrinterStatus& p) { return p.over_temperature; }},
+        {__LINE__, [](StandInState& s) { s.head_open = true; }, [](const PrinterStatus& p) { return p.head_open; }},
+        {__LINE__, [](StandInState& s) { s.ribbon_out = true; }, [](const PrinterStatus& p) { return p.ribbon_out; }},
+        {__LINE__, [](StandInState& s) { s.thermal_transfer = true; },
+         [](const PrinterStatus& p) { return p.thermal_transfer; }},
+        {__LINE__, [](StandInState& s) { s.label_waiting = true; },
+         [](const PrinterStatus& p) { return p.label_waiting; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::optional<PrinterStatus> clear = parse_host_status(test::host_status_reply({}));
+        ASSERT_TRUE(clear);
+        EXPECT_FALSE(row.read(*clear));
+        StandInState state;
+        row.set(state);
+        const std::optional<PrinterStatus> set = parse_host_status(test::host_status_reply(state));
+        ASSERT_TRUE(set);
+        EXPECT_TRUE(row.read(*set));
+    }
+    const std::optional<PrinterStatus> status = parse_host_status(test::host_status_reply({}));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->label_length_dots, 1679);
+    EXPECT_TRUE(status->ready());
+    // A flag that is neither 0 nor 1, or a string one field short, is no status.
+    EXPECT_FALSE(parse_host_status("\x02" "030,0,0,1679,000,0,0,2,000,0,0,0\x03\x02" "001,0,0,0,0,2,6,0,00000000,1,000\x03"
+                                   "\x02" "1234,0\x03"));
+    EXPECT_FALSE(parse_host_status("\x02" "030,0,0,1679,000,0,0,0,000,0,0,0\x03\x02" "001,0,0,0,0,2,6,0,00000000,1\x03"
+                                   "\x02" "1234,0\x03"));
+}
+
+TEST_F(ZebraJob, WithoutTheStatusCheckNothingIsAskedAndEachFormatCountsAsSent)
+{
+    // A one-way print server: it takes bytes and never answers.
+    StandInPrinter printer(in_state([](auto& b) { b.state.silent = true; }));
+    ZebraJobOptions options = quick_options();
+    options.status_check = false;
+    const ZebraJobReport report = run(printer, 3, small_format, options);
+    EXPECT_EQ(report.end, ZebraJobReport::End::completed) << report.message;
+    EXPECT_EQ(report.sent, 3);
+    EXPECT_EQ(report.pallets, std::vector<PalletOutcome>(3, PalletOutcome::sent_unconfirmed));
+    EXPECT_EQ(report.message, "Wysłano do drukarki „" + printer.address() +
+                                  "” wszystkie etykiety: palety 1–3. Sprawdzanie stanu drukarki jest wyłączone, więc "
+                                  "drukarka nie potwierdziła ich odbioru: sprawdź, czy wszystkie się wydrukowały.");
+    QByteArray expected;
+    for (const GeneratedLabel& label : labels)
+        expected += QByteArray::fromStdString(small_format(label));
+    EXPECT_TRUE(test::eventually([&] { return printer.received() == expected; }));
+    EXPECT_EQ(printer.status_questions(), 0);
+    const PrinterCheck check = check_printer(address_of(printer), quick_options().timeouts, false);
+    EXPECT_EQ(check.words, "połączenie działa; o stan nie pytano (sprawdzanie stanu drukarki jest wyłączone)");
+    EXPECT_EQ(printer.status_questions(), 0);
+}
+
+TEST_F(ZebraJob, WithoutTheStatusCheckADropSaysTheFormatsWereSentUnconfirmed)
+{
+    StandInPrinter printer(in_state([](auto& b) {
+        b.state.silent = true;
+        b.drop_after_formats = 2;
+    }));
+    ZebraJobOptions options = quick_options();
+    options.status_check = false;
+    // Larger than the system's buffers, so that the drop shows while the job still writes.
+    const std::string big(8 << 20, 'A');
+    auto big_format = [&big](const GeneratedLabel& label) { return small_format(label) + "^XA^FD" + big + "^FS^XZ"; };
+    const ZebraJobReport report = run(printer, 200, big_format, options);
+    EXPECT_EQ(report.end, ZebraJobReport::End::failed);
+    EXPECT_TRUE(report.next_uncertain);
+    EXPECT_GE(report.sent, 1);
+    EXPECT_LT(report.sent, 10);
+    EXPECT_NE(report.message.find("\nWysłane (bez potwierdzenia drukarki): palet"), std::string::npos)
+        << report.message;
+    ASSERT_EQ(report.pallets.size(), 200u);
+    EXPECT_EQ(report.pallets[0], PalletOutcome::sent_unconfirmed);
+    EXPECT_EQ(report.pallets[static_cast<std::size_t>(report.sent)], PalletOutcome::may_have_arrived);
+    EXPECT_EQ(report.pallets.back(), PalletOutcome::not_sent);
 }
 
 TEST(PalletRanges, RunsOfNumbersAreJoined)

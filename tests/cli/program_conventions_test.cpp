@@ -66,8 +66,8 @@ TEST_F(ProgramConventions, EachCommandsHelpNamesItsOwnOptions)
         {"render", "render --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png\n"},
         {"pdf", "pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"},
         {"preview", "preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE]"},
-        {"check", "check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS]]\n"},
-        {"zpl", "zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES] [--dpi N]"},
+        {"check", "check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS] [--margin-mm N]]\n"},
+        {"zpl", "zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES | --queue NAZWA] [--dpi N]"},
     };
     for (const auto& [command, synopsis] : cases) {
         for (const char* option : {"--help", "-h"}) {

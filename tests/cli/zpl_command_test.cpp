@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ZplCommandFailure,
     testing::Values(
         FailureCase{"file_and_printer", KELVARDIN + QStringList{"--printer", "127.0.0.1:9"}, 2,
-                    "zpl przyjmuje --output PLIK.zpl albo --printer ADRES, nie oba naraz"},
+                    "zpl przyjmuje jedno z: --output PLIK.zpl, --printer ADRES, --queue NAZWA"},
         FailureCase{"dpi_out_of_range", KELVARDIN + QStringList{"--dpi", "200"}, 1,
                     "Niepoprawna rozdzielczość drukarki: 200 dpi. Dozwolone: 203, 300 albo 600 dpi.\n"},
         FailureCase{"label_too_small", KELVARDIN + QStringList{"--label-mm", "5x210"}, 1,
@@ -175,6 +175,36 @@ TEST_F(ZplCommand, SendsTheFormatsToThePrinterOfTheOptionOrOfTheSettings)
     EXPECT_TRUE(without_paper.formats().empty());
 }
 
+TEST_F(ZplCommand, WithoutTheStatusCheckADeviceThatNeverAnswersTakesTheJob)
+{
+    const QString file = out_dir.file("job.zpl");
+    ASSERT_EQ(run("zpl", KELVARDIN + QStringList{"--output", file}).exit_code, 0);
+    test::StandInBehaviour one_way;
+    one_way.state.silent = true;
+    test::StandInPrinter printer(one_way);
+    const CliResult sent =
+        run("zpl", KELVARDIN + QStringList{"--no-status-check", "--printer", QString::fromStdString(printer.address())});
+    EXPECT_EQ(sent.exit_code, 0) << sent.err;
+    EXPECT_NE(sent.out.find("nie potwierdziła ich odbioru"), std::string::npos) << sent.out;
+    EXPECT_TRUE(test::eventually([&] { return printer.received().toStdString() == test::read_file_bytes(file); }));
+    EXPECT_EQ(printer.status_questions(), 0);
+}
+
+TEST_F(ZplCommand, TheMarginMovesThePictureInFromTheStocksEdges)
+{
+    const QString none = out_dir.file("none.zpl");
+    const QString wide = out_dir.file("wide.zpl");
+    ASSERT_EQ(run("zpl", KELVARDIN + QStringList{"--margin-mm", "0", "--output", none}).exit_code, 0);
+    ASSERT_EQ(run("zpl", KELVARDIN + QStringList{"--margin-mm", "5", "--output", wide}).exit_code, 0);
+    // kelvardin_a5 fills the 148 × 210 mm stock: without a margin its picture starts at the corner; with 5 mm
+    // (40 dots) it is fitted into 1104 × 1600 dots, which its width limits.
+    EXPECT_NE(formats_of(test::read_file_bytes(none)).at(0).find("^FO0,0^GFA"), std::string::npos);
+    EXPECT_NE(formats_of(test::read_file_bytes(wide)).at(0).find("^FO40,57^GFA"), std::string::npos);
+    const CliResult bad = run("zpl", KELVARDIN + QStringList{"--margin-mm", "1 mm", "--output", none});
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(bad.err.rfind("--margin-mm wymaga liczby milimetrów (np. 1,5), a nie: 1 mm", 0), 0u) << bad.err;
+}
+
 TEST_F(ZplCommand, AFolderThatDoesNotExistIsNamed)
 {
     const QString target = out_dir.file("missing/out.zpl");
@@ -193,8 +223,8 @@ TEST_F(ZplCommand, CheckAtAPrintersResolutionCountsWholeDots)
 {
     const CliResult at_203 = run("check", KELVARDIN + QStringList{"--dpi", "203"});
     ASSERT_EQ(at_203.exit_code, 0) << at_203.err;
-    EXPECT_NE(at_203.out.find("\nSSCC: X 0,750 mm (6 pkt), 156 modułów, wysokość kresek 27,5 mm, strefy ciszy 11,5 i "
-                              "11,5 mm\n"),
+    EXPECT_NE(at_203.out.find("\nSSCC: X 0,750 mm (6 pkt), 156 modułów, wysokość kresek 26,9 mm, strefy ciszy 10,0 i "
+                              "10,1 mm\n"),
               std::string::npos)
         << at_203.out;
     EXPECT_NE(at_203.out.find("\nKod 1: X "), std::string::npos) << at_203.out;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Lets Windows test programs under Wine run the host's PDF tools (qpdf,
-# pdfinfo, pdfimages), which a Windows process cannot start itself. A test
+# pdfinfo, pdfimages) and the CUPS tools that set up the tests' own print
+# queues (lpadmin, lp, cancel, cupsenable, cupsdisable, cupsreject, with the CUPS_SERVER
+# the bridge was started with), which a Windows process cannot start itself. A test
 # drops NAME.args (the tool, then one argument a line) into the folder; this
 # runs it and leaves NAME.out and then NAME.status. Windows paths on drive Z:
 # are the host's own, those on C: lie in the Wine prefix.
@@ -32,10 +34,10 @@ handle() {
   for line in "${lines[@]:1}"; do args+=("$(host_path "$line")"); done
   local status=0
   case "$program" in
-    qpdf|pdfinfo|pdfimages)
+    qpdf|pdfinfo|pdfimages|lpadmin|lp|cancel|cupsenable|cupsdisable|cupsreject)
       timeout 300 "$program" "${args[@]}" >"$base.out.part" 2>&1 || status=$? ;;
     *)
-      echo "the bridge runs only qpdf, pdfinfo and pdfimages, not '$program'" >"$base.out.part"; status=127 ;;
+      echo "the bridge runs only the PDF and CUPS tools of the tests, not '$program'" >"$base.out.part"; status=127 ;;
   esac
   mv "$base.out.part" "$base.out"
   echo "$status" >"$base.status.part"

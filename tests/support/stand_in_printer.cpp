@@ -20,10 +20,28 @@ QByteArray host_status_reply(const StandInState& state)
     reply += flag(state.paper_out);
     reply += ",";
     reply += flag(state.paused);
-    reply += ",1679,000,0,0,0,000,0,0,0\x03\r\n";
+    reply += ",1679,000,";
+    reply += flag(state.buffer_full);
+    reply += ",";
+    reply += flag(state.diagnostic_mode);
+    reply += ",";
+    reply += flag(state.partial_format);
+    reply += ",000,";
+    reply += flag(state.corrupt_ram);
+    reply += ",";
+    reply += flag(state.under_temperature);
+    reply += ",";
+    reply += flag(state.over_temperature);
+    reply += "\x03\r\n";
     reply += "\x02" "001,0,";
     reply += flag(state.head_open);
-    reply += ",0,0,2,6,0,00000000,1,000\x03\r\n";
+    reply += ",";
+    reply += flag(state.ribbon_out);
+    reply += ",";
+    reply += flag(state.thermal_transfer);
+    reply += ",2,6,";
+    reply += flag(state.label_waiting);
+    reply += ",00000000,1,000\x03\r\n";
     reply += "\x02" "1234,0\x03\r\n";
     return reply;
 }
@@ -161,8 +179,15 @@ struct StandInPrinter::Impl {
                     std::lock_guard lock(mutex);
                     ++status_question_count;
                 }
+                const bool odd = behaviour.odd_reply && (!behaviour.odd_reply_after_formats ||
+                                                         connection.formats >= *behaviour.odd_reply_after_formats);
                 if (!state.silent)
-                    socket->write(behaviour.odd_reply ? *behaviour.odd_reply : host_status_reply(state));
+                    socket->write(odd ? *behaviour.odd_reply : host_status_reply(state));
+                if (odd && behaviour.close_after_odd_reply) {
+                    connection.dropped = true;
+                    socket->disconnectFromHost();
+                    return;
+                }
             } else {
                 std::lock_guard lock(mutex);
                 ++clear_count;

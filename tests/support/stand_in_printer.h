@@ -16,10 +16,20 @@
 
 namespace zelvor::test {
 
+// Every flag of the three ~HS strings.
 struct StandInState {
     bool paper_out = false;
     bool paused = false;
+    bool buffer_full = false;
+    bool diagnostic_mode = false;
+    bool partial_format = false;
+    bool corrupt_ram = false;
+    bool under_temperature = false;
+    bool over_temperature = false;
     bool head_open = false;
+    bool ribbon_out = false;
+    bool thermal_transfer = false;
+    bool label_waiting = false;
     // No answer to ~HS at all.
     bool silent = false;
 };
@@ -39,6 +49,10 @@ struct StandInBehaviour {
     StandInState later_state;
     // ~HS is answered with these bytes instead of a host status.
     std::optional<QByteArray> odd_reply;
+    // ... only once this many whole formats arrived (the receipts, not the question before the job).
+    std::optional<int> odd_reply_after_formats;
+    // ... and the connection closed after them, as a web server closes it after its answer to a bad request.
+    bool close_after_odd_reply = false;
 };
 
 // The three strings a printer sends for ~HS in the given state.

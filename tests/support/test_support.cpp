@@ -208,7 +208,8 @@ ToolRun run_tool_through_bridge(const QString& folder, const QString& program, c
     const QString base = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QStringList lines{program};
     for (const QString& arg : args)
-        lines << QDir::toNativeSeparators(QFileInfo(arg).isAbsolute() ? QFileInfo(arg).absoluteFilePath() : arg);
+        // Paths as Windows names them (the bridge maps their drives); anything else, a device URI say, as it is.
+        lines << (QFileInfo(arg).isAbsolute() ? QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath()) : arg);
     write_file_bytes(base + ".args.part", lines.join('\n').toStdString() + "\n");
     if (!QFile::rename(base + ".args.part", base + ".args"))
         throw std::runtime_error("cannot hand " + program.toStdString() + " to the host tools bridge");
@@ -229,6 +230,49 @@ ToolRun run_tool_through_bridge(const QString& folder, const QString& program, c
 }
 
 }  // namespace
+
+bool tests_cups_daemon_running()
+{
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+#ifdef _WIN32
+    // The host's own paths lie on drive Z: under Wine, where a socket shows as no file: its daemon's pid file does.
+    return server.startsWith('/') && QFileInfo::exists("Z:" + QFileInfo(server).path() + "/cupsd.pid");
+#else
+    return !server.isEmpty() && QFileInfo::exists(server);
+#endif
+}
+
+SystemPrintingTurn::SystemPrintingTurn()
+{
+#ifdef _WIN32
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    if (!server.startsWith('/'))
+        return;
+    lock_ = std::make_unique<QLockFile>("Z:" + QFileInfo(server).path() + "/wine_printing.lock");
+    lock_->setStaleLockTime(0);
+    lock_->lock();
+#endif
+}
+
+SystemPrintingTurn::~SystemPrintingTurn()
+{
+    if (lock_)
+        lock_->unlock();
+}
+
+QString tests_print_queue(int number)
+{
+    return "zelvor_test_" + QString::number(number);
+}
+
+ToolRun point_tests_print_queue(int number, quint16 port)
+{
+    const QString queue = tests_print_queue(number);
+    run_tool("cancel", {"-a", queue});
+    // The backend does not wait for the printer to close the connection.
+    return run_tool("lpadmin",
+                    {"-p", queue, "-v", "socket://127.0.0.1:" + QString::number(port) + "/?waiteof=false", "-E"});
+}
 
 ToolRun run_tool(const QString& program, const QStringList& args)
 {

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QLockFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zelvor::test {
@@ -65,6 +67,29 @@ struct ToolRun {
     int exit_code = -1;
     std::string out;  // standard output and error together
 };
+
+// Whether the tests' own CUPS daemon runs (CUPS_SERVER names its socket, as
+// tests/support/cups_daemon.sh starts it); the host's path under Wine too.
+bool tests_cups_daemon_running();
+// The daemon's raw queue `number` (1 to 9, each test its own, so that tests run side by side):
+// "zelvor_test_N". Wine sees only queues that exist when its session starts, so tests don't add their own.
+QString tests_print_queue(int number);
+// Held by a test while it uses the system's printing. Under Wine, which has no
+// spooler service, printing processes side by side clash over their spool
+// files (each process numbers its jobs from 1): they take turns. Elsewhere it does nothing.
+class SystemPrintingTurn {
+public:
+    SystemPrintingTurn();
+    ~SystemPrintingTurn();
+    SystemPrintingTurn(const SystemPrintingTurn&) = delete;
+    SystemPrintingTurn& operator=(const SystemPrintingTurn&) = delete;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// Empties the queue, points it at the printer on 127.0.0.1:`port` and lets it print and take jobs.
+ToolRun point_tests_print_queue(int number, quint16 port);
 
 // Runs a host tool (qpdf, pdfinfo, pdfimages). Under Wine, where a Windows
 // process cannot start a Linux program, it goes through the bridge folder that

@@ -6,6 +6,7 @@
 #include "support/stand_in_printer.h"
 #include "ui_test_support.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,9 @@ TEST_F(ZebraWindowTest, TheSettingsShowOnlyInTheZebraModeAndTheButtonSaysWhereIt
     EXPECT_EQ(find<QLineEdit>("printer_label_width")->text(), "148");
     EXPECT_EQ(find<QLineEdit>("printer_label_height")->text(), "210");
     EXPECT_EQ(find<QLineEdit>("printer_copies")->text(), "2");
+    EXPECT_EQ(find<QLineEdit>("printer_margin")->text(), "1,5");
+    EXPECT_EQ(find<QCheckBox>("printer_status_check")->text(), "Sprawdzaj stan drukarki");
+    EXPECT_TRUE(find<QCheckBox>("printer_status_check")->isChecked());
     EXPECT_TRUE(find<QLabel>("printer_settings_file")->text().contains(QDir::toNativeSeparators(settings_path())));
     choose("print_mode_combo", "System / PDF");
     EXPECT_FALSE(settings->isVisibleTo(window_.get()));
@@ -120,6 +124,8 @@ TEST_F(ZebraWindowTest, SavedSettingsComeBackInTheNextWindow)
     find<QLineEdit>("printer_label_width")->setText("101,6");
     find<QLineEdit>("printer_label_height")->setText("152,4");
     find<QLineEdit>("printer_darkness")->setText("25");
+    find<QLineEdit>("printer_margin")->setText("2,5");
+    find<QCheckBox>("printer_status_check")->setChecked(false);
     click("save_printer_settings_button");
     EXPECT_TRUE(services_.boxes.empty());
     const PrinterSettings saved = load_printer_settings(settings_path());
@@ -127,6 +133,8 @@ TEST_F(ZebraWindowTest, SavedSettingsComeBackInTheNextWindow)
     EXPECT_EQ(saved.dpi, 300);
     EXPECT_EQ(saved.label_width_mm, 101.6);
     EXPECT_EQ(saved.darkness, std::optional<int>(25));
+    EXPECT_EQ(saved.margin_mm, 2.5);
+    EXPECT_FALSE(saved.status_check);
     window_.reset();
     open_zebra();
     EXPECT_EQ(find<QLineEdit>("printer_address")->text(), "192.168.1.50:6101");
@@ -134,6 +142,32 @@ TEST_F(ZebraWindowTest, SavedSettingsComeBackInTheNextWindow)
     EXPECT_EQ(find<QLineEdit>("printer_label_width")->text(), "101,6");
     EXPECT_EQ(find<QLineEdit>("printer_darkness")->text(), "25");
     EXPECT_EQ(find<QLineEdit>("printer_speed")->text(), "");
+    EXPECT_EQ(find<QLineEdit>("printer_margin")->text(), "2,5");
+    EXPECT_FALSE(find<QCheckBox>("printer_status_check")->isChecked());
+}
+
+TEST_F(ZebraWindowTest, WithoutTheStatusCheckTheJobAsksNothingAndTheBoxSaysTheLabelsWereSentUnconfirmed)
+{
+    StandInBehaviour one_way;
+    one_way.state.silent = true;
+    StandInPrinter printer(one_way);
+    open_zebra();
+    find<QLineEdit>("printer_address")->setText(QString::fromStdString(printer.address()));
+    find<QCheckBox>("printer_status_check")->setChecked(false);
+    click("check_printer_button");
+    EXPECT_TRUE(wait_until([this] { return !printer_state().endsWith("sprawdzanie…"); }, 20000));
+    EXPECT_EQ(printer_state(), "Stan drukarki: połączenie działa; o stan nie pytano (sprawdzanie stanu drukarki jest "
+                               "wyłączone)");
+    click("print_button");
+    wait_for_zebra_end();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].kind, "information");
+    EXPECT_EQ(services_.boxes[0].text.toStdString(),
+              "Wysłano do drukarki „" + printer.address() +
+                  "” wszystkie etykiety: palety 1–3. Sprawdzanie stanu drukarki jest wyłączone, więc drukarka nie "
+                  "potwierdziła ich odbioru: sprawdź, czy wszystkie się wydrukowały.");
+    EXPECT_TRUE(test::eventually([&] { return printer.formats().size() == 3u; }));
+    EXPECT_EQ(printer.status_questions(), 0);
 }
 
 TEST_F(ZebraWindowTest, ABadSettingIsNamedAndNothingIsSentOrWritten)
@@ -311,6 +345,41 @@ TEST_F(ZebraWindowTest, ClosingTheWindowDuringAJobStopsItCleanly)
     QCoreApplication::processEvents();
     EXPECT_TRUE(services_.boxes.empty());
     EXPECT_LT(printer.formats().size(), 30u);
+}
+
+}  // namespace
+}  // namespace zelvor::test
+
+namespace zelvor::test {
+namespace {
+
+// A printer on USB or shared in the system: chosen from the system's printers,
+// its queue's own state shown, and the labels handed to it in one job.
+TEST_F(ZebraWindowTest, ASystemQueueIsChosenFromTheListCheckedAndPrintedTo)
+{
+    if (!tests_cups_daemon_running())
+        GTEST_SKIP() << "no CUPS daemon of the tests (tests/support/cups_daemon.sh, CUPS_SERVER)";
+    const SystemPrintingTurn turn;
+    StandInPrinter printer;
+    const QString queue = tests_print_queue(8);
+    ASSERT_EQ(point_tests_print_queue(8, printer.port()).exit_code, 0);
+    open_zebra();
+    auto* combo = find<QComboBox>("printer_queue");
+    EXPECT_EQ(combo->itemText(0), "brak (adres powyżej)");
+    const int index = combo->findData(queue);
+    ASSERT_GE(index, 1);
+    combo->setCurrentIndex(index);
+    click("check_printer_button");
+    EXPECT_TRUE(wait_until([this] { return !printer_state().endsWith("sprawdzanie…"); }, 20000));
+    EXPECT_EQ(printer_state(), "Stan drukarki: kolejka systemowa gotowa");
+    click("print_button");
+    wait_for_zebra_end();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].kind, "information");
+    EXPECT_TRUE(services_.boxes[0].text.startsWith("Etykiety przekazane do kolejki wydruku „" + queue + "”"))
+        << services_.boxes[0].text.toStdString();
+    EXPECT_TRUE(eventually([&] { return printer.formats().size() == 3u; }, 30000));
+    EXPECT_EQ(load_printer_settings(settings_path()).queue, queue.toStdString());
 }
 
 }  // namespace

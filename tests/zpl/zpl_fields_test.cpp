@@ -6,6 +6,7 @@
 #include "core/user_error.h"
 #include "render/print/label_drawing.h"
 #include "render/print/print_pages.h"
+#include "render/print/symbol_read_back.h"
 #include "render/render_test_support.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_formats.h"
@@ -41,6 +42,31 @@ zpl_test::BarcodeField decoded(const ZplFieldData& data)
     return field;
 }
 
+// The printer model of these tests against the guide's invocation codes, written by hand.
+TEST(ZplBarcodeData, ThePrinterModelReadsTheGuidesInvocationCodes)
+{
+    struct Row {
+        int line;
+        std::string data;
+        std::string read;  // what a scanner reads from the bars
+    };
+    const Row rows[] = {
+        {__LINE__, ">:A>0B", "A>B"},         {__LINE__, ">:A><B", "A^B"},
+        {__LINE__, ">:A>=B", "A~B"},         {__LINE__, "AB", "AB"},
+        {__LINE__, ">;1234>6AB", "1234AB"},  {__LINE__, ">:AB>51234", "AB1234"},
+        {__LINE__, ">9A>6b", "Ab"},          {__LINE__, ">:a>7B", "aB"},
+        {__LINE__, ">;12>7A", "12A"},        {__LINE__, ">;>81234", "1234"},
+        {__LINE__, ">:>8AB>8C", "AB\x1d" "C"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        zpl_test::BarcodeField field;
+        field.raw_data = row.data;
+        zpl_test::decode_barcode_data(field);
+        EXPECT_EQ(field.text, row.read);
+    }
+}
+
 TEST(ZplBarcodeData, EverySpecialCharacterIsEncodedAsItselfAndNoCommand)
 {
     struct Row {
@@ -50,12 +76,17 @@ TEST(ZplBarcodeData, EverySpecialCharacterIsEncodedAsItselfAndNoCommand)
         bool hex;
     };
     const Row rows[] = {
-        {__LINE__, "400A>B", "A><B", false},
+        {__LINE__, "400A>B", "A>0B", false},
         {__LINE__, "400A<B", "A<B", false},
-        {__LINE__, "400A><B", "A><<B", false},
-        {__LINE__, "400A>:B", "A><:B", false},
-        {__LINE__, "400A>;B", "A><;B", false},
-        {__LINE__, "400A>8B", "A><8B", false},
+        {__LINE__, "400A><B", "A>0<B", false},
+        {__LINE__, "400A>0B", "A>00B", false},
+        {__LINE__, "400A>:B", "A>0:B", false},
+        {__LINE__, "400A>;B", "A>0;B", false},
+        {__LINE__, "400A>8B", "A>08B", false},
+        {__LINE__, "400A>=B", "A>0=B", false},
+        {__LINE__, "400A>>B", "A>0>0B", false},
+        {__LINE__, "400A^B", "A_5EB", true},
+        {__LINE__, "400A_B", "A_5FB", true},
         {__LINE__, "400A~B", "A>=B", false},
         {__LINE__, "400A~DGB", "A>=DGB", false},
         {__LINE__, "400A^XZB", "A_5EXZB", true},
@@ -102,8 +133,9 @@ TEST(ZplBarcodeData, HostileFormValuesReachTheSymbolsExactly)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(format.barcodes[i].text, with_group_separators(pdf.symbols[i].element_string));
     EXPECT_NE(format.barcodes[0].text.find("X>:_5EXZ_41&<12"), std::string::npos);
-    // Exactly one format, one picture and three fields: nothing of the data became a command.
-    EXPECT_EQ(format.graphics.size(), 1u);
+    // Exactly one format, one picture (in bands) and three fields: nothing of the data became a command.
+    ASSERT_FALSE(format.graphics.empty());
+    EXPECT_EQ(zpl_test::bands_at(format, format.graphics.front().x), static_cast<int>(format.graphics.size()));
 
     form["order"] = "X>:^XZ~JA_41\\&<12";
     const PrintContext refused = print_context(builtin_layout("kelvardin_a5"), render_test::kelvardin_recipient(), form);
@@ -275,12 +307,11 @@ TEST(ZplSymbols, ASymbolAtAnotherAngleIsAWholeDotPictureThatScans)
     const auto formats = zpl_test::read_formats(zpl_label_format(plan, ZplLabelSettings{}));
     const zpl_test::Format format = zpl_test::read_format(formats.at(0));
     EXPECT_TRUE(format.barcodes.empty());
-    ASSERT_EQ(format.graphics.size(), 2u);
-    const zpl_test::GraphicField& bars = format.graphics[1];
-    EXPECT_TRUE(bars.crc_ok);
     ASSERT_EQ(plan.symbols.size(), 1u);
     const ZplSymbol& symbol = plan.symbols[0];
-    EXPECT_EQ(QPoint(bars.x, bars.y), symbol.bars.topLeft());
+    ASSERT_GE(zpl_test::bands_at(format, symbol.bars.x()), 1);
+    const zpl_test::GraphicField bars =
+        zpl_test::picture_from_bands(format, symbol.bars.x(), symbol.bars.y(), symbol.bar_height);
     EXPECT_EQ(bars.height(), symbol.bar_height);
     // Every module the same whole number of dots: the first row's runs are multiples of it.
     int run = 1;
@@ -343,15 +374,18 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
     struct Row {
         int line;
         int dpi;
-        double width_mm, height_mm;
-        int width_dots, height_dots;
+        double width_mm, height_mm, margin_mm;
+        int width_dots, height_dots, margin_dots;
     };
     const Row rows[] = {
-        {__LINE__, 203, 148, 210, 1184, 1680},
-        {__LINE__, 300, 148, 210, 1776, 2520},
-        {__LINE__, 600, 148, 210, 3552, 5040},
-        {__LINE__, 203, 101.6, 152.4, 812, 1219},
-        {__LINE__, 300, 101.6, 152.4, 1219, 1828},
+        {__LINE__, 203, 148, 210, 1.5, 1184, 1680, 12},
+        {__LINE__, 300, 148, 210, 1.5, 1776, 2520, 18},
+        {__LINE__, 600, 148, 210, 1.5, 3552, 5040, 36},
+        {__LINE__, 203, 101.6, 152.4, 1.5, 812, 1219, 12},
+        {__LINE__, 300, 101.6, 152.4, 1.5, 1219, 1828, 18},
+        {__LINE__, 203, 148, 210, 0, 1184, 1680, 0},
+        {__LINE__, 203, 148, 210, 2.1, 1184, 1680, 17},  // never narrower than asked
+        {__LINE__, 300, 148, 210, 10, 1776, 2520, 120},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));
@@ -359,24 +393,38 @@ TEST(ZplSettings, LabelSizeInDotsAtEachResolutionAndTheLayoutCentredOnIt)
         settings.dpi = row.dpi;
         settings.label_width_mm = row.width_mm;
         settings.label_height_mm = row.height_mm;
+        settings.margin_mm = row.margin_mm;
         const zpl_test::Format format = kelvardin_format(settings);
-        EXPECT_TRUE(format.utf8);
+        // Every text is in the picture: no field holds text, so no character set is chosen.
+        EXPECT_FALSE(format.character_set);
         EXPECT_TRUE(format.home_zero);
         EXPECT_EQ(format.print_width, row.width_dots);
         EXPECT_EQ(format.label_length, row.height_dots);
-        ASSERT_EQ(format.graphics.size(), 1u);
-        const zpl_test::GraphicField& picture = format.graphics[0];
-        EXPECT_TRUE(picture.crc_ok);
-        // 592 × 840 units fitted as the PDF fits them: aspect kept, centred.
-        const double scale = std::min(row.width_dots / 592.0, row.height_dots / 840.0);
+        // 592 × 840 units fitted as the PDF fits them into the stock less its margins: aspect kept, centred.
+        const int area_w = row.width_dots - 2 * row.margin_dots;
+        const int area_h = row.height_dots - 2 * row.margin_dots;
+        const double scale = std::min(area_w / 592.0, area_h / 840.0);
         const int w = static_cast<int>(592 * scale);
         const int h = static_cast<int>(840 * scale);
-        EXPECT_EQ(picture.x, (row.width_dots - w) / 2);
-        EXPECT_EQ(picture.y, (row.height_dots - h) / 2);
+        const int x = row.margin_dots + (area_w - w) / 2;
+        const int y = row.margin_dots + (area_h - h) / 2;
+        ASSERT_FALSE(format.graphics.empty());
+        // The frame's top line opens the first band.
+        EXPECT_EQ(format.graphics.front().x, x);
+        EXPECT_EQ(format.graphics.front().y, y);
+        EXPECT_EQ(zpl_test::bands_at(format, format.graphics.front().x), static_cast<int>(format.graphics.size()));
+        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(format, x, y, h);
         EXPECT_EQ(picture.height(), h);
         EXPECT_EQ(picture.row_bytes, (w + 7) / 8);
+        // Its bands reach to the frame's bottom line.
+        bool bottom_inked = false;
+        for (int x = 0; x < w; ++x)
+            bottom_inked = bottom_inked || picture.black(x, h - 1);
+        EXPECT_TRUE(bottom_inked);
         EXPECT_EQ(format.barcodes.size(), 3u);
         for (const zpl_test::BarcodeField& field : format.barcodes) {
+            EXPECT_GE(field.y, y);
+            EXPECT_LE(field.y + field.height, y + h);
             EXPECT_GE(field.x, picture.x);
             EXPECT_LE(field.x + static_cast<int>(codes_to_modules(field.values).size()) * field.module_dots,
                       picture.x + w);
@@ -430,6 +478,12 @@ TEST(ZplSettings, ValuesOutOfRangeAreRefusedNamingTheSetting)
          "Niepoprawne zaczernienie: 31. Dozwolone od 0 do 30."},
         {__LINE__, with([](ZplLabelSettings& s) { s.speed = 0; }),
          "Niepoprawna prędkość druku: 0. Dozwolone od 1 do 14 cali na sekundę."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.margin_mm = -0.5; }),
+         "Niepoprawny margines: -0.5 mm. Dozwolone od 0 do 10 mm."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.margin_mm = 10.5; }),
+         "Niepoprawny margines: 10.5 mm. Dozwolone od 0 do 10 mm."},
+        {__LINE__, with([](ZplLabelSettings& s) { s.label_width_mm = 20; s.margin_mm = 8; }),
+         "Niepoprawny margines: 8 mm z każdej strony zostawia z etykiety 20 × 210 mm mniej niż 5 mm na wydruk."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));
@@ -454,6 +508,27 @@ TEST(ZplGraphic, Crc16XmodemAndBase64MatchTheirCheckValues)
     EXPECT_EQ(base64_text(reinterpret_cast<const std::uint8_t*>(one.data()), one.size()), "TQ==");
 }
 
+TEST(ZplGraphic, APictureGoesAsBandsOfAtMost99999BytesWithoutItsWhiteOnes)
+{
+    // 100 bytes a row: 999 rows a band, the fourth band of 3 rows.
+    OneBitPicture picture(800, 3000);
+    picture.set_black(0, 0);
+    picture.set_black(799, 2500);
+    picture.set_black(5, 2999);
+    EXPECT_EQ(zpl_graphic_band_rows(picture.row_bytes), 999);
+    const std::string fields = zpl_graphic_fields(picture, 16, 40);
+    const zpl_test::Format format = zpl_test::read_format(zpl_test::read_commands(fields));
+    ASSERT_EQ(format.graphics.size(), 3u);
+    EXPECT_EQ(format.graphics[0].y, 40);
+    EXPECT_EQ(format.graphics[1].y, 40 + 1998);  // the white second band is left out
+    EXPECT_EQ(format.graphics[2].y, 40 + 2997);
+    EXPECT_EQ(format.graphics[0].total_bytes, 99900);
+    EXPECT_EQ(format.graphics[2].total_bytes, 300);
+    const zpl_test::GraphicField whole = zpl_test::picture_from_bands(format, 16, 40, 3000);
+    EXPECT_EQ(whole.bits, picture.bits);
+    EXPECT_EQ(zpl_graphic_fields(OneBitPicture(800, 3000), 0, 0), "");
+}
+
 TEST(ZplGraphic, ThresholdKeepsDarkAndDropsLightPixelsInPartialLastBytes)
 {
     QImage image(11, 2, QImage::Format_RGB888);
@@ -465,6 +540,39 @@ TEST(ZplGraphic, ThresholdKeepsDarkAndDropsLightPixelsInPartialLastBytes)
     const OneBitPicture picture = threshold_one_bit(image);
     ASSERT_EQ(picture.row_bytes, 2);
     EXPECT_EQ(picture.bits, (std::vector<std::uint8_t>{0x80, 0x20, 0x00, 0x40}));
+}
+
+// A thick line across the bars, painted after them: the PDF can't read the
+// symbol, and neither can a printer, which draws the bars over the line.
+TEST(ZplSymbols, ASymbolThatDoesNotReadAtThePrintersDotsStopsTheFirstFormatWithThePdfsMessage)
+{
+    Json layout = turned_symbol_layout(0);
+    layout["elements"].push_back(
+        Json{{"id", "strike"}, {"type", "line"}, {"x", 330}, {"y", 290}, {"w", 0}, {"h", 140}, {"width", 6}, {"color", "#000000"}});
+    const PrintContext context = print_context(layout);
+    const GeneratedLabel label = default_labels()[0];
+    const LabelDrawing pdf = compute_label_drawing(context, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+    std::string pdf_message;
+    try {
+        read_back_label_symbols(pdf, paint_label_drawing(pdf), label, true);
+    } catch (const UserError& error) {
+        pdf_message = error.what();
+    }
+    EXPECT_EQ(pdf_message, "Etykieta palety 1, kod „SSCC”: nie daje się odczytać z wydruku.");
+    for (const int dpi : {203, 300}) {
+        SCOPED_TRACE(dpi);
+        ZplLabelSettings settings;
+        settings.dpi = dpi;
+        const ZplFormatMaker make = make_zpl_format_maker(context, settings);
+        try {
+            make(label);
+            ADD_FAILURE() << "no error";
+        } catch (const UserError& error) {
+            EXPECT_EQ(std::string(error.what()), pdf_message);
+        }
+    }
+    // Without the line the same symbol reads and its format is made.
+    EXPECT_NO_THROW(make_zpl_format_maker(print_context(turned_symbol_layout(0)), ZplLabelSettings{})(label));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "render/zpl/zpl_background.h"
 #include "render/zpl/zpl_code128_data.h"
 #include "render/zpl/zpl_formats.h"
+#include "render/zpl/zpl_read_back.h"
 #include "render/zpl/zpl_graphic.h"
 #include "render/zpl/zpl_label_plan.h"
 #include "zpl/zpl_test_reader.h"
@@ -163,11 +164,10 @@ TEST(ZplFormats, PictureIsTheRenderersLabelWithoutItsSymbols)
         SCOPED_TRACE(std::string(c.name) + " pallet " + std::to_string(label.pallet_no));
         const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
         const zpl_test::Format format = single_format(make(label));
-        ASSERT_EQ(format.graphics.size(), 1u);
-        const zpl_test::GraphicField& picture = format.graphics[0];
-        EXPECT_TRUE(picture.crc_ok);
+        EXPECT_EQ(zpl_test::bands_at(format, plan.label_origin.x()), static_cast<int>(format.graphics.size()));
+        const zpl_test::GraphicField picture = zpl_test::picture_from_bands(
+            format, plan.label_origin.x(), plan.label_origin.y(), plan.drawing.height);
         ASSERT_FALSE(picture.bits.empty());
-        EXPECT_EQ(QPoint(picture.x, picture.y), plan.label_origin);
 
         const QImage without = zpl_background_raster(plan).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(picture.height(), without.height());
@@ -303,6 +303,15 @@ TEST(ZplFormats, SymbolsScanOnTheWholeDrawnLabel)
             painter.end();
             const std::vector<std::string> expected = pdf_element_strings(context, label);
             const ZplLabelPlan plan = plan_zpl_label(context, label, settings);
+            // The program's own drawing for its read-back is this drawing, dot for dot.
+            const QImage own = zpl_printed_label(plan, threshold_one_bit(zpl_background_raster(plan)))
+                                   .convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_EQ(own.size(), printed.size());
+            int differing = 0;
+            for (int y = 0; y < own.height(); ++y)
+                for (int x = 0; x < own.width(); ++x)
+                    differing += (own.constScanLine(y)[x] < 128) != (printed.constScanLine(y)[x] < 128);
+            EXPECT_EQ(differing, 0);
             ASSERT_EQ(plan.symbols.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 const ZplSymbol& symbol = plan.symbols[i];
@@ -326,7 +335,8 @@ TEST(ZplFormats, HriLinesArePartOfThePicture)
     const GeneratedLabel label = default_labels()[0];
     const ZplLabelPlan plan = plan_zpl_label(context, label, ZplLabelSettings{});
     const zpl_test::Format format = single_format(zpl_label_format(plan, ZplLabelSettings{}));
-    ASSERT_EQ(format.graphics.size(), 1u);
+    const zpl_test::GraphicField picture =
+        zpl_test::picture_from_bands(format, plan.label_origin.x(), plan.label_origin.y(), plan.drawing.height);
     for (int n = 1; n <= 3; ++n) {
         const DrawItem* hri = plan.drawing.find("hri_" + std::to_string(n));
         ASSERT_NE(hri, nullptr);
@@ -336,7 +346,7 @@ TEST(ZplFormats, HriLinesArePartOfThePicture)
         int inked = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                inked += format.graphics[0].black(x, y);
+                inked += picture.black(x, y);
         EXPECT_GT(inked, 200) << hri->text.toStdString();
     }
 }

@@ -1,6 +1,7 @@
 #include "zpl/zpl_test_reader.h"
 
 #include "core/code128.h"
+#include "support/test_support.h"
 
 #include <zlib.h>
 
@@ -171,8 +172,66 @@ std::vector<std::vector<Command>> read_formats(const std::string& job)
     return formats;
 }
 
+namespace {
+
+enum class Subset { A, B, C };
+constexpr int START_A = 103;
+
+// The ZPL II guide's table of Code 128 invocation codes for ^BC: the symbol
+// value each two-character code stands for, whatever the subset.
+std::optional<int> invocation_value(char code)
+{
+    switch (code) {
+    case '<': return 62;
+    case '0': return 30;
+    case '=': return 94;
+    case '1': return 95;
+    case '2': return 96;   // FNC3
+    case '3': return 97;   // FNC2
+    case '4': return 98;   // SHIFT
+    case '5': return 99;   // CODE C in A and B
+    case '6': return 100;  // CODE B in A and C, FNC4 in B
+    case '7': return 101;  // CODE A in B and C, FNC4 in A
+    case '8': return 102;  // FNC1
+    default: return std::nullopt;
+    }
+}
+
+// The guide leaves these codes blank under subset C: they have no meaning there.
+bool invocation_allowed_in_c(char code)
+{
+    return code == '2' || code == '3' || code == '6' || code == '7' || code == '8';
+}
+
+// The subset after `value` in `subset`: the code-set switches, and nothing else.
+Subset subset_after(Subset subset, int value)
+{
+    if (value == 99 && subset != Subset::C)
+        return Subset::C;
+    if (value == 100 && subset != Subset::B)
+        return Subset::B;
+    if (value == 101 && subset != Subset::A)
+        return Subset::A;
+    return subset;
+}
+
+// A character of the field's data as a value of subset A or B; nothing outside it.
+std::optional<int> character_value(unsigned char c, Subset subset)
+{
+    if (subset == Subset::B)
+        return c >= 32 && c <= 127 ? std::optional<int>(c - 32) : std::nullopt;
+    if (c >= 32 && c <= 95)
+        return c - 32;
+    if (c < 32)
+        return c + 64;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void decode_barcode_data(BarcodeField& field)
 {
+    // ^FH first: an escape becomes its character before the invocation codes are read.
     std::string data;
     for (std::size_t i = 0; i < field.raw_data.size(); ++i) {
         const char c = field.raw_data[i];
@@ -186,59 +245,48 @@ void decode_barcode_data(BarcodeField& field)
     }
     field.values.clear();
     field.text.clear();
+    field.fnc1_first = false;
     const auto invalid = [&](const std::string& why) {
         ADD_FAILURE() << "^BC data " << field.raw_data << ": " << why;
         field.values.clear();
         field.text.clear();
     };
     std::size_t i = 0;
-    bool set_c = false;
-    int start = START_B;  // ZPL's default subset without a start code
-    if (data.size() >= 2 && data[0] == '>' && (data[1] == ':' || data[1] == ';')) {
-        set_c = data[1] == ';';
-        start = set_c ? START_C : START_B;
+    Subset subset = Subset::B;  // mode N without a start code
+    int start = START_B;
+    if (data.size() >= 2 && data[0] == '>' && (data[1] == '9' || data[1] == ':' || data[1] == ';')) {
+        subset = data[1] == '9' ? Subset::A : data[1] == ':' ? Subset::B : Subset::C;
+        start = data[1] == '9' ? START_A : data[1] == ':' ? START_B : START_C;
         i = 2;
     }
     std::vector<int> values = {start};
-    std::string text;
     while (i < data.size()) {
         const char c = data[i];
         if (c == '>') {
             if (i + 1 >= data.size())
                 return invalid("a lone > at the end");
-            const char k = data[i + 1];
+            const char code = data[i + 1];
             i += 2;
-            if (k == '8') {
-                values.push_back(FNC1);
-                if (values.size() > 2)
-                    text += '\x1d';
-            } else if (k == '5' && !set_c) {
-                values.push_back(CODE_C);
-                set_c = true;
-            } else if (k == '6' && set_c) {
-                values.push_back(CODE_B);
-                set_c = false;
-            } else if (k == '<' && !set_c) {
-                values.push_back('>' - 32);
-                text += '>';
-            } else if (k == '=' && !set_c) {
-                values.push_back('~' - 32);
-                text += '~';
-            } else {
-                return invalid(std::string("invocation >") + k + " not used by these symbols");
-            }
-        } else if (set_c) {
+            const std::optional<int> value = invocation_value(code);
+            if (!value)
+                return invalid(std::string("no invocation code >") + code);
+            if (subset == Subset::C && !invocation_allowed_in_c(code))
+                return invalid(std::string(">") + code + " has no meaning in subset C");
+            if (*value == 98)
+                return invalid("SHIFT: not read by this model");
+            values.push_back(*value);
+            subset = subset_after(subset, *value);
+        } else if (subset == Subset::C) {
             if (i + 1 >= data.size() || !std::isdigit(static_cast<unsigned char>(c)) ||
                 !std::isdigit(static_cast<unsigned char>(data[i + 1])))
                 return invalid("subset C without a digit pair");
             values.push_back((c - '0') * 10 + (data[i + 1] - '0'));
-            text += data.substr(i, 2);
             i += 2;
         } else {
-            if (c < 32 || c > 126)
-                return invalid("a character outside subset B");
-            values.push_back(c - 32);
-            text += c;
+            const std::optional<int> value = character_value(static_cast<unsigned char>(c), subset);
+            if (!value)
+                return invalid("a character outside its subset");
+            values.push_back(*value);
             ++i;
         }
     }
@@ -249,7 +297,14 @@ void decode_barcode_data(BarcodeField& field)
     values.push_back(STOP);
     field.fnc1_first = values.size() > 1 && values[1] == FNC1;
     field.values = std::move(values);
-    field.text = std::move(text);
+    // What a scanner reads from the bars these values make, not what the data was meant to say.
+    BarcodeField drawn = field;
+    drawn.module_dots = 2;
+    drawn.height = 24;
+    const test::DecodedSymbol read = test::decode_symbol(draw_barcode_bars(drawn, 12));
+    if (!read.found)
+        return invalid("the bars of its values don't scan");
+    field.text = read.text;
 }
 
 Format read_format(const std::vector<Command>& commands)
@@ -260,7 +315,7 @@ Format read_format(const std::vector<Command>& commands)
     bool hex = false;
     for (const Command& c : commands) {
         if (c.name == "^CI") {
-            format.utf8 = c.args == "28";
+            format.character_set = c.args;
         } else if (c.name == "^PW") {
             format.print_width = number(c.args);
         } else if (c.name == "^LL") {
@@ -333,6 +388,41 @@ QImage draw_barcode_bars(const BarcodeField& field, int quiet_modules)
                     row[(quiet_modules + static_cast<int>(m)) * field.module_dots + d] = 0;
     }
     return image;
+}
+
+GraphicField picture_from_bands(const Format& format, int x, int y, int height)
+{
+    GraphicField picture;
+    picture.x = x;
+    picture.y = y;
+    picture.crc_ok = true;
+    for (const GraphicField& band : format.graphics) {
+        if (band.x != x || band.y < y || band.y >= y + height)
+            continue;
+        EXPECT_LE(band.total_bytes, 99999) << "a ^GFA past the guide's range at " << band.x << "," << band.y;
+        EXPECT_TRUE(band.crc_ok);
+        EXPECT_FALSE(band.bits.empty());
+        if (picture.row_bytes == 0) {
+            picture.row_bytes = band.row_bytes;
+            picture.total_bytes = height * band.row_bytes;
+            picture.bits.assign(static_cast<std::size_t>(picture.total_bytes), 0);
+        }
+        EXPECT_EQ(band.row_bytes, picture.row_bytes);
+        EXPECT_LE(band.y + band.height(), y + height) << "a band beyond the picture";
+        if (band.row_bytes != picture.row_bytes || band.y + band.height() > y + height || band.bits.empty())
+            continue;
+        std::copy(band.bits.begin(), band.bits.end(),
+                  picture.bits.begin() + static_cast<std::ptrdiff_t>(band.y - y) * picture.row_bytes);
+    }
+    return picture;
+}
+
+int bands_at(const Format& format, int x)
+{
+    int count = 0;
+    for (const GraphicField& band : format.graphics)
+        count += band.x == x;
+    return count;
 }
 
 QImage graphic_image(const GraphicField& field)

@@ -32,7 +32,7 @@ struct BarcodeField {
     std::string raw_data;    // between ^FD and ^FS as sent
     bool hex = false;        // ^FH_ was given
     std::vector<int> values; // start, data values, check and stop as the printer computes them
-    std::string text;        // what a reader reports: FNC1 after the first as GS (0x1D)
+    std::string text;        // zxing's reading of the bars of `values`: FNC1 after the first as GS (0x1D)
     bool fnc1_first = false; // the first data value is FNC1 (a GS1-128 symbol)
 };
 
@@ -50,7 +50,7 @@ struct GraphicField {
 struct Format {
     std::optional<int> print_width, label_length, copies, darkness;
     std::optional<std::string> speed;
-    bool utf8 = false;      // ^CI28
+    std::optional<std::string> character_set;  // ^CI's argument
     bool home_zero = false; // ^LH0,0
     std::vector<BarcodeField> barcodes;
     std::vector<GraphicField> graphics;
@@ -61,12 +61,21 @@ struct Format {
 Format read_format(const std::vector<Command>& commands);
 
 // The ^BC data decoded as the printer does in mode N: ^FH escapes first, then
-// the invocation codes. Empty values for data that isn't valid.
+// the guide's invocation codes (">0" value 30, "><" value 62, ...) into
+// symbol values, whose bars are drawn and read by zxing. ADD_FAILURE and empty
+// values for data that isn't valid.
 void decode_barcode_data(BarcodeField& field);
 
 // The symbol's bars as the printer draws them, unturned: one module_dots wide
 // column per module, `height` rows, with `quiet` modules of white on each side.
 QImage draw_barcode_bars(const BarcodeField& field, int quiet_modules);
+
+// The picture that the bands of `format` at column `x` draw on rows [y, y +
+// height): each band a ^GFA of at most 99,999 bytes with a good CRC (else
+// ADD_FAILURE), rows without a band white. Bands elsewhere are left alone.
+GraphicField picture_from_bands(const Format& format, int x, int y, int height);
+// How many ^GFA fields of `format` start at column `x`.
+int bands_at(const Format& format, int x);
 
 // A picture as a Format_Grayscale8 image, black 0, white 255, `width()` wide.
 QImage graphic_image(const GraphicField& field);
