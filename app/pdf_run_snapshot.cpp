@@ -12,8 +12,10 @@
 namespace zelvor {
 
 PdfRunSnapshot snapshot_pdf_run(AppState& state, const QImage& logo, const std::function<void(AppState&)>& generate,
-                                const QString& output_path, const LabelDrawingPainter& paint)
+                                const QString& output_path, const LabelDrawingPainter& paint,
+                                std::optional<StartChoice> start)
 {
+    (void)start;
     RecipientStoreReading reading(state);  // the generation on demand and the print context share it
     ensure_labels_for_printing(state, generate);
     PdfRunSnapshot snapshot;

@@ -17,8 +17,10 @@ NoPrinterAddress::NoPrinterAddress(const QString& settings_path)
 
 ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const PrinterSettings& settings,
                                     const ZplFormatMakerFactory& make_maker,
-                                    const std::function<void(AppState&)>& generate)
+                                    const std::function<void(AppState&)>& generate,
+                                    std::optional<StartChoice> start)
 {
+    (void)start;
     RecipientStoreReading reading(state);  // the generation on demand and the print context share it
     ensure_labels_for_printing(state, generate);
     check_printer_settings(settings);

@@ -32,8 +32,11 @@ std::string shown(const QString& path)
 }  // namespace
 
 QString write_zpl_file(AppState& state, const QImage& logo, const ZplLabelSettings& settings, const QString& path,
-                       int worker_count)
+                       int worker_count, std::optional<StartChoice> start,
+                       const std::function<void(const RegisteredJob&)>& reserved)
 {
+    (void)start;
+    (void)reserved;
     if (state.last_generated_labels.empty())
         throw NoLabelsToPrint();
     const std::vector<GeneratedLabel> labels = state.last_generated_labels;
