@@ -5,6 +5,7 @@
 #include "app/gs1_size_check.h"
 #include "core/user_error.h"
 #include "storage/recipients.h"
+#include "ui/sscc_register_view.h"
 
 #include <QStringList>
 
@@ -38,11 +39,13 @@ bool generate(WindowContext& context)
         state.header_status_var.set(header_status_after_generation(state.app.form, state.app.recipient_selection));
         state.show_validation(validation_texts_for(state.app.last_generated_labels));
         state.validation_gs1_sizes.set(gs1_size_text(state.app));
+        show_sscc_register_line(context);
         context.preview->draw_labels(state.app.last_generated_labels);
         return true;
     } catch (const std::exception& error) {
         state.show_validation(validation_texts_for({}));
         state.validation_gs1_sizes.set(QString());
+        show_sscc_register_line(context);
         context.show_error(QString::fromUtf8(error.what()));
         return false;
     }

@@ -11,10 +11,13 @@
 #include "ui/window_state.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 namespace zelvor {
+
+class JournalDialog;
 
 inline constexpr int WINDOW_WIDTH = 1560;
 inline constexpr int WINDOW_HEIGHT = 1080;
@@ -35,6 +38,10 @@ public:
 
     void generate();
     void print_labels();
+    // "Dziennik wydruków": the dialog shown (made on first use) with the register's jobs read again.
+    void open_journal();
+    // The journal's dialog once it has been opened, else null.
+    JournalDialog* journal_dialog() const { return journal_dialog_; }
     void on_left_mousewheel(int delta);
 
 protected:
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<UIBuilder> builder_;
     std::unique_ptr<PrintAction> print_action_;
+    QPointer<JournalDialog> journal_dialog_;
     PrintSettings print_settings_;
 };
 

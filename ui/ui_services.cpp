@@ -1,6 +1,7 @@
 #include "ui/ui_services.h"
 
 #include "catalog/profile_import.h"
+#include "ui/taken_range_box.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -22,6 +23,11 @@ void DesktopServices::show_warning(QWidget* parent, const QString& title, const 
 void DesktopServices::show_information(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox::information(parent, title, text);
+}
+
+TakenRangeChoice DesktopServices::ask_taken_range(QWidget* parent, const QString& text)
+{
+    return ask_with_taken_range_box(parent, text);
 }
 
 std::optional<QString> DesktopServices::choose_profile_file(QWidget* parent)

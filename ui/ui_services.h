@@ -2,6 +2,8 @@
 // What the window asks of the desktop: message boxes, the file dialog and the
 // system's viewer. Tests put a recording stand-in in their place.
 
+#include "app/sscc_register.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,8 @@ public:
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The question before a print whose SSCCs are issued already (ui/taken_range_box.h): the facts in `text`.
+    virtual TakenRangeChoice ask_taken_range(QWidget* parent, const QString& text) = 0;
     // The chosen file, or nothing when the operator cancels.
     virtual std::optional<QString> choose_profile_file(QWidget* parent) = 0;
     // Opens a file with the system's default application; false when that fails.
@@ -27,6 +31,7 @@ public:
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     void show_warning(QWidget* parent, const QString& title, const QString& text) override;
     void show_information(QWidget* parent, const QString& title, const QString& text) override;
+    TakenRangeChoice ask_taken_range(QWidget* parent, const QString& text) override;
     std::optional<QString> choose_profile_file(QWidget* parent) override;
     bool open_with_system_viewer(const QString& path) override;
 };

@@ -65,6 +65,7 @@ QLabel[role="card_title"] { color: @text_main; font-family: "Segoe UI Semibold";
 QLabel[role="section_title"] { color: @gold; font-family: "Segoe UI Semibold"; font-size: 11pt; font-weight: 600; }
 QLabel[role="field_label"] { color: @text_soft; font-size: 9pt; }
 QLabel[role="muted"] { color: @text_muted; font-size: 8pt; }
+QLabel[role="muted"][alert="true"] { color: @warning; }
 QLineEdit { background: @bg_field; color: @text_main; border: 1px solid @border_soft; font-size: 10pt;
             padding: 3px 4px; selection-background-color: @border; selection-color: @text_main; }
 QLineEdit:focus { border: 1px solid @gold; }
@@ -99,6 +100,14 @@ QScrollBar::down-arrow:vertical { image: url(@arrows/arrow_down.png); }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 QProgressBar { background: @bg_field; color: @text_main; border: 1px solid @border_soft; text-align: center; }
 QProgressBar::chunk { background: @gold; }
+QTableView { background: @bg_field; alternate-background-color: @bg_field_alt; color: @text_main;
+             gridline-color: @border; border: 1px solid @border_soft;
+             selection-background-color: @bg_button_secondary; selection-color: @text_main; }
+QHeaderView::section { background: @bg_panel_soft; color: @gold_soft; border: none; border-right: 1px solid @border;
+                       border-bottom: 1px solid @border; padding: 4px 6px; font-family: "Segoe UI Semibold"; }
+QDateEdit { background: @bg_field; color: @text_main; border: 1px solid @border_soft; padding: 3px 4px; }
+QDateEdit:disabled, QComboBox:disabled { color: @text_muted; }
+QCheckBox { color: @text_soft; spacing: 6px; }
 QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @border_soft; }
 )";
     const std::pair<const char*, QString> names[] = {
@@ -119,6 +128,7 @@ QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @bor
         {"@text_dark_on_gold", c.text_dark_on_gold},
         {"@border_soft", c.border_soft},
         {"@border", c.border},
+        {"@warning", c.warning},
         {"@secondary_active", SECONDARY_ACTIVE_BG},
         {"@arrows", arrows},
     };

@@ -5,6 +5,7 @@
 #include "storage/data_dir.h"
 #include "support/test_support.h"
 #include "ui/gs1_app.h"
+#include "ui/taken_range_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,7 @@ inline const bool widget_application_environment_added =
     (testing::AddGlobalTestEnvironment(new WidgetApplicationEnvironment), true);
 
 struct ShownBox {
-    std::string kind;  // "error", "warning", "information"
+    std::string kind;  // "error", "warning", "information", "question"
     QString title;
     QString text;
 };
@@ -73,6 +74,11 @@ public:
     {
         boxes.push_back({"information", title, text});
     }
+    TakenRangeChoice ask_taken_range(QWidget*, const QString& text) override
+    {
+        boxes.push_back({"question", QString::fromUtf8(TAKEN_RANGE_BOX_TITLE), text});
+        return taken_range_answer;
+    }
     std::optional<QString> choose_profile_file(QWidget*) override { return next_file; }
     bool open_with_system_viewer(const QString& path) override
     {
@@ -82,6 +88,8 @@ public:
 
     std::vector<ShownBox> boxes;
     std::optional<QString> next_file;
+    // The operator's answer when the SSCCs of a print are issued already.
+    TakenRangeChoice taken_range_answer = TakenRangeChoice::cancel;
     std::vector<QString> opened;
     bool viewer_works = true;
 };
