@@ -5,6 +5,7 @@
 // differs, when the labels would no longer carry the element strings the job
 // printed.
 
+#include "app/app_version.h"
 #include "app/pdf_run_snapshot.h"
 #include "app/printer_settings.h"
 #include "app/zebra_print.h"
@@ -32,7 +33,10 @@ PalletSpan parse_pallet_span(const QString& text);
 struct ReprintPlan {
     JobRecord job;
     std::vector<GeneratedLabel> labels;  // the chosen pallets, their stored SSCCs
+    std::vector<std::vector<std::string>> codes;  // each chosen pallet's element strings, as stored and as drawn now
     PrintContext context;                // the stored form values, the recipient's current layout
+    std::string layout_name;             // the recipient's layout now
+    std::string program_version = APP_VERSION;
 };
 
 // The chosen pallets (all when empty) of the job, checked against what it

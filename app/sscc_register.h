@@ -108,6 +108,12 @@ enum class TakenRangeChoice {
     reissue,           // print these SSCCs anyway, recorded "wymuszona"
     cancel,
 };
+// The labels start at the form's "SSCC start" while that is the program's proposal.
+bool labels_start_at_proposal(const AppState& state, const std::vector<GeneratedLabel>& labels);
+// How a print takes its labels when nobody chose: the program's proposal moves
+// on by itself when taken, a typed start is refused when taken (SsccRangeTaken).
+StartChoice default_start_choice(const AppState& state, const std::vector<GeneratedLabel>& labels);
+
 // How the reservation takes the range: the check's own way, or the answer's
 // (nullopt for cancel: nothing is printed).
 std::optional<StartChoice> start_choice_for(const PrintCheck& check,
@@ -160,6 +166,10 @@ public:
     void release();
     // Whether the end was recorded (by one of the three above).
     bool ended() const;
+    // False once the end says nothing was issued (released, or no pallet sent); true before the end.
+    bool issued_ssccs() const;
+    // The key (trimmed, lower-cased name) of the recipient that was active when the print was pressed.
+    const std::string& recipient_key() const;
 
 private:
     std::shared_ptr<Data> data_;
@@ -173,6 +183,16 @@ std::shared_ptr<RegisteredJob> reserve_print(AppState& state, const std::vector<
                                              const PrintContext& context, const PrintTarget& target,
                                              StartChoice start);
 
+// A reprint's reservation: the job's stored SSCCs again, recorded "ponowna";
+// such a job issues no new SSCC. JournalError.
+std::shared_ptr<RegisteredJob> reserve_reprint_job(AppState& state, const JobHeader& header,
+                                                   const std::vector<GeneratedLabel>& labels,
+                                                   const std::vector<ReprintPallet>& pallets);
+
+// The job's header as a print records it: station, version, recipient,
+// layout, batch and form from the state and the context, mode and output from the target.
+JobHeader job_header_for(AppState& state, const PrintContext& context, const PrintTarget& target);
+
 // After a print that issued SSCCs: "SSCC start" gets the next free serial
 // unless the operator typed another start since the print was pressed.
 // Returns the offer (nothing written when the job issued nothing).
@@ -180,6 +200,9 @@ SsccStartOffer sscc_start_after_print(AppState& state, const RegisteredJob& job,
 
 // The element strings of every symbol of the label, as the print renderers draw them (ñ for FNC1).
 std::vector<std::string> label_symbol_codes(const PrintContext& context, const GeneratedLabel& label);
+// The same for every label of the batch of `first`, from its one drawing: the
+// labels of a batch differ in their SSCC alone, which takes the first one's place.
+CodesOfSscc batch_symbol_codes(const PrintContext& context, const GeneratedLabel& first);
 
 // The labels from another first serial of the same prefix (pallet numbers and the other texts kept).
 std::vector<GeneratedLabel> renumber_labels(const std::vector<GeneratedLabel>& labels, const std::string& prefix_text,

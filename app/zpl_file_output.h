@@ -3,6 +3,7 @@
 // pallet, in pallet order), the way a printer share or a later copy takes them.
 
 #include "app/sscc_register.h"
+#include "render/zpl/zpl_formats.h"
 #include "render/zpl/zpl_label_settings.h"
 #include "storage/app_state.h"
 
@@ -25,5 +26,11 @@ namespace zelvor {
 QString write_zpl_file(AppState& state, const QImage& logo, const ZplLabelSettings& settings, const QString& path,
                        int worker_count = 0, std::optional<StartChoice> start = std::nullopt,
                        const std::function<void(const RegisteredJob&)>& reserved = {});
+
+// The formats of `labels` written to `path` (replaced once complete); the job's
+// pallets recorded "wydrukowana" once the file is in place, the reservation
+// released when it isn't. Returns the path in the system's notation.
+QString write_zpl_formats_file(const std::vector<GeneratedLabel>& labels, const ZplFormatMaker& make,
+                              const QString& path, RegisteredJob* job, int worker_count = 0);
 
 }  // namespace zelvor
