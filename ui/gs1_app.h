@@ -4,6 +4,7 @@
 // stage to the files beside it.
 
 #include "storage/app_state.h"
+#include "ui/journal_dialog.h"
 #include "ui/print_action.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_services.h"
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace zelvor {
-
-class JournalDialog;
 
 inline constexpr int WINDOW_WIDTH = 1560;
 inline constexpr int WINDOW_HEIGHT = 1080;

@@ -1,5 +1,6 @@
 #include "ui/sscc_register_view.h"
 
+#include "ui/generation.h"
 #include "ui/recipient_selection.h"
 
 #include <QStyle>
@@ -32,8 +33,13 @@ void offer_sscc_start_in_form(WindowContext& context)
 
 void after_registered_print(WindowContext& context, const RegisteredJob& job)
 {
-    sscc_start_after_print(context.state.app, job, window_form_writer(context.state));
-    show_sscc_register_line(context);
+    const SsccStartOffer offer = sscc_start_after_print(context.state.app, job, window_form_writer(context.state));
+    // The current labels follow the moved start, as after a recipient change: the
+    // preview shows the next batch, and what it shows is what the next print takes.
+    if (offer.written && context.preview->shows_something())
+        generate(context);
+    else
+        show_sscc_register_line(context);
 }
 
 void show_sscc_register_line(WindowContext& context)

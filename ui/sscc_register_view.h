@@ -23,7 +23,8 @@ std::optional<StartChoice> choose_sscc_start(WindowContext& context);
 void offer_sscc_start_in_form(WindowContext& context);
 
 // After a print that reserved SSCCs: "SSCC start" moved on (unless typed
-// since the print was pressed) and the card's line brought up to date.
+// since the print was pressed), the labels generated again from it once the
+// preview shows something, and the card's line brought up to date.
 void after_registered_print(WindowContext& context, const RegisteredJob& job);
 
 // The validation card's line, from the form as it is now.
