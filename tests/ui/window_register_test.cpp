@@ -79,6 +79,7 @@ struct AnswerRow {
     std::int64_t first_serial;  // of the new job
     std::map<PalletKind, int> kinds;
     QString start_after;
+    friend void PrintTo(const AnswerRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class TakenRangeAnswerTest : public RegisterWindowTest, public testing::WithParamInterface<AnswerRow> {};
@@ -343,6 +344,7 @@ void write_newer_schema(const QString& path)
 struct FaultRow {
     const char* name;
     void (*spoil)(const QString& path);
+    friend void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class UnusableRegisterTest : public RegisterWindowTest, public testing::WithParamInterface<FaultRow> {};
