@@ -421,7 +421,12 @@ std::shared_ptr<RegisteredJob> reserve_print(AppState& state, const std::vector<
     request.range = range;
     request.first_pallet_no = static_cast<int>(labels.front().pallet_no);
     request.start = start;
-    request.codes = batch_symbol_codes(context, labels.front());
+    try {
+        request.codes = batch_symbol_codes(context, labels.front());
+    } catch (const std::exception&) {
+        // A label that can't be drawn fails its output with the output's own message,
+        // which then releases the reservation; nothing is recorded as its codes.
+    }
     const BatchReservation reservation = journal.reserve_batch(request);
     if (reservation.refused)
         throw SsccRangeTaken(*reservation.refused);
