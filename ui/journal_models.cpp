@@ -57,6 +57,8 @@ QVariant JournalJobsModel::data(const QModelIndex& index, int role) const
             return data(index, Qt::DisplayRole);
         }
     }
+    if (role == Qt::ToolTipRole && column == output)
+        return QString::fromStdString(job.output);
     if (role != Qt::DisplayRole)
         return {};
     switch (column) {
@@ -142,6 +144,9 @@ QVariant JournalPalletsModel::data(const QModelIndex& index, int role) const
     const PalletRecord& record = pallets_[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole)
         return alignment_of(index.column() == pallet);
+    // The element strings rarely fit their column.
+    if (role == Qt::ToolTipRole && index.column() == codes)
+        return QString::fromStdString(codes_text(record.codes));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

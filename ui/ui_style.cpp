@@ -79,6 +79,7 @@ QComboBox QAbstractItemView { background: @bg_field; color: @text_main; border: 
 QPushButton { background: @bg_button_secondary; color: @text_main; border: 1px solid @border_soft;
               padding: 6px 14px; font-family: "Segoe UI Semibold"; font-weight: 600; }
 QPushButton:hover, QPushButton:pressed { background: @secondary_active; }
+QMessageBox QPushButton:default { border: 1px solid @gold; }
 QPushButton[role="primary"] { background: @gold; color: @text_dark_on_gold; border: none; padding: 8px 12px;
                               font-size: 9pt; }
 QPushButton[role="primary"]:hover, QPushButton[role="primary"]:pressed { background: @gold_hover; color: @text_dark_on_gold; }
@@ -102,7 +103,11 @@ QProgressBar { background: @bg_field; color: @text_main; border: 1px solid @bord
 QProgressBar::chunk { background: @gold; }
 QTableView { background: @bg_field; alternate-background-color: @bg_field_alt; color: @text_main;
              gridline-color: @border; border: 1px solid @border_soft;
-             selection-background-color: @bg_button_secondary; selection-color: @text_main; }
+             selection-background-color: @gold_dim; selection-color: @text_main; }
+QScrollBar:horizontal { background: @bg_panel; border: 1px solid @border; height: 14px; margin: 0; }
+QScrollBar::handle:horizontal { background: @bg_panel_soft; border: 1px solid @border; min-width: 28px; }
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; }
+QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }
 QHeaderView::section { background: @bg_panel_soft; color: @gold_soft; border: none; border-right: 1px solid @border;
                        border-bottom: 1px solid @border; padding: 4px 6px; font-family: "Segoe UI Semibold"; }
 QDateEdit { background: @bg_field; color: @text_main; border: 1px solid @border_soft; padding: 3px 4px; }
@@ -121,6 +126,7 @@ QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @bor
         {"@preview_bg", c.preview_bg},
         {"@gold_hover", c.gold_hover},
         {"@gold_soft", c.gold_soft},
+        {"@gold_dim", c.gold_dim},
         {"@gold", c.gold},
         {"@text_main", c.text_main},
         {"@text_soft", c.text_soft},
