@@ -3,6 +3,7 @@
 
 #include "register_test_support.h"
 
+#include "app/zpl_file_output.h"
 #include "storage/recipients.h"
 
 #include <QItemSelectionModel>
@@ -249,6 +250,71 @@ TEST_F(JournalWindowTest, AReprintWhileAnotherRunGoesOnIsRefusedWithAWord)
     EXPECT_EQ(listed.front().kinds, (std::map<PalletKind, int>{{PalletKind::fresh, 2}}));
     // The open dialog lists the new job.
     EXPECT_EQ(dialog.jobs_sorted().rowCount(), 4);
+}
+
+// A Zebra job's pallets go out again to the printer of the print card (here a file).
+TEST_F(JournalWindowTest, AZebraJobIsReprintedThroughTheZebraPath)
+{
+    PrintSettings settings;
+    settings.zpl_format_maker = [](PrintContext, const ZplLabelSettings&) -> ZplFormatMaker {
+        return [](const GeneratedLabel& label) { return "^XA^FD" + label.sscc_raw + "^FS^XZ"; };
+    };
+    GS1App& window = open(settings);
+    click("project_nav_button");
+    choose("print_mode_combo", "Zebra");
+    const QString zpl = data_.file("etykiety.zpl");
+    find<QLineEdit>("printer_address")->setText(QDir::toNativeSeparators(zpl));
+    click("print_button");
+    ASSERT_TRUE(wait_until([&] { return !window.print_action().zebra().running(); }, 30000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(jobs().size(), 1u);
+    QFile::remove(zpl);
+    services_.boxes.clear();
+
+    JournalDialog& dialog = open_dialog();
+    EXPECT_EQ(cell(dialog.jobs_sorted(), 0, JournalJobsModel::mode), "Zebra");
+    choose_pallet_rows(dialog, {1});
+    QTest::mouseClick(dialog.reprint_button, Qt::LeftButton);
+    ASSERT_NE(window.print_action().zebra().progress_dialog(), nullptr);
+    ASSERT_TRUE(wait_until([&] { return !window.print_action().zebra().running(); }, 30000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].title, "Zebra");
+    EXPECT_EQ(read_file_bytes(zpl), "^XA^FD" + sscc_of(2) + "^FS^XZ");
+    const std::vector<JobSummary> listed = jobs();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().mode, JobMode::zebra);
+    EXPECT_EQ(listed.front().kinds, (std::map<PalletKind, int>{{PalletKind::reprint, 1}}));
+    EXPECT_EQ(listed.front().states, (std::map<PalletState, int>{{PalletState::printed, 1}}));
+    EXPECT_EQ(sscc_start(), "4");
+}
+
+// A ZPL file the command line wrote is written again where it was.
+TEST_F(JournalWindowTest, AZplFileJobIsWrittenAgainWhereItWas)
+{
+    GS1App& window = open();
+    click("generate_button");
+    const QString zpl = data_.file("partia.zpl");
+    write_zpl_file(window.state().app, window.state().logo, ZplLabelSettings{}, zpl);
+    ASSERT_EQ(jobs().size(), 1u);
+    ASSERT_EQ(jobs().front().mode, JobMode::zpl_file);
+    QFile::remove(zpl);
+
+    JournalDialog& dialog = open_dialog();
+    choose_pallet_rows(dialog, {0, 2});
+    QTest::mouseClick(dialog.reprint_button, Qt::LeftButton);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].title, "OK");
+    EXPECT_TRUE(services_.boxes[0].text.contains(QDir::toNativeSeparators(zpl))) << services_.boxes[0].text.toStdString();
+    const std::string formats = read_file_bytes(zpl);
+    EXPECT_NE(formats.find(sscc_of(1)), std::string::npos);
+    EXPECT_EQ(formats.find(sscc_of(2)), std::string::npos);
+    EXPECT_NE(formats.find(sscc_of(3)), std::string::npos);
+    const std::vector<JobSummary> listed = jobs();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().mode, JobMode::zpl_file);
+    EXPECT_EQ(listed.front().kinds, (std::map<PalletKind, int>{{PalletKind::reprint, 2}}));
+    EXPECT_EQ(dialog.jobs_sorted().rowCount(), 2);
 }
 
 }  // namespace
