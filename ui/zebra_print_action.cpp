@@ -182,7 +182,9 @@ void ZebraPrintAction::job_ended(int end, const QString& message)
     if (job) {
         if (!job_is_reprint_)
             after_registered_print(context_, *job);
-        note = moved_start_note(*job);
+        // Which SSCCs went out is the message's to say when not all of them did.
+        if (static_cast<ZebraJobReport::End>(end) == ZebraJobReport::End::completed)
+            note = moved_start_note(*job);
     }
     if (static_cast<ZebraJobReport::End>(end) == ZebraJobReport::End::failed)
         context_.show_error(message + note);
