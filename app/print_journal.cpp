@@ -169,8 +169,8 @@ QString write_journal_csv(AppState& state, const JobFilter& filter, const QStrin
         AtomicFile file(target);
         CsvWriter csv(file);
         csv.raw("\xEF\xBB\xBF");  // the byte-order mark by which Excel knows UTF-8
-        csv.row({"zadanie", "czas", "stanowisko", "odbiorca", "tryb", "wyjście", "rodzaj", "paleta", "sscc", "stan",
-                 "kody"});
+        csv.raw(JOURNAL_CSV_HEADER);
+        csv.raw("\r\n");
         std::int64_t last_job = -1;
         std::string job_id, started, mode;
         journal.for_each_pallet(filter, [&](const JobSummary& job, const PalletRecord& pallet) {

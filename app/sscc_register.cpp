@@ -296,6 +296,7 @@ struct RegisteredJob::Data {
     std::int64_t asked_first = 0;
     std::string sscc_start_at_press;
     std::string recipient_key;
+    std::shared_ptr<JournalOwnerLock> owner;  // released once the end is recorded
     std::mutex mutex;
     bool ended = false;
     bool issued = true;  // until the end says otherwise, reserved SSCCs count as issued
@@ -308,6 +309,9 @@ struct RegisteredJob::Data {
             return;
         ended = true;
         issued = issued && issued_after;
+        // Released however the record goes: a job left without its end is
+        // found by the next open and counted as issued ("przerwana").
+        const std::shared_ptr<JournalOwnerLock> lock = std::move(owner);
         std::unique_ptr<Journal> journal = Journal::open(journal_path);
         record(*journal);
     }
@@ -443,6 +447,7 @@ std::shared_ptr<RegisteredJob> reserve_print(AppState& state, const std::vector<
     data->form[SSCC_START] = std::to_string(reservation.range.first);
     data->form["pallets"] = std::to_string(reservation.range.count);
     data->kinds = reservation.kinds;
+    data->owner = reservation.owner;
     data->sscc_start_at_press = form_value(state.form, SSCC_START);
     data->recipient_key = active_key(state);
     return std::make_shared<RegisteredJob>(std::move(data));
@@ -454,7 +459,9 @@ std::shared_ptr<RegisteredJob> reserve_reprint_job(AppState& state, const JobHea
 {
     Journal& journal = sscc_register(state);
     auto data = std::make_shared<RegisteredJob::Data>();
-    data->job_id = journal.reserve_reprint(header, pallets);
+    const ReprintReservation reservation = journal.reserve_reprint(header, pallets);
+    data->job_id = reservation.job_id;
+    data->owner = reservation.owner;
     data->journal_path = journal.path();
     data->labels = labels;
     data->form = header.form;

@@ -149,13 +149,27 @@ std::int64_t local_midnight_ms(const QDate& date)
     return QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
 }
 
-// The process's own check of each register it opens: the whole file, once.
-bool integrity_checked_before(const QString& path)
+// The registers this process has checked whole and found sound: each is checked once.
+struct CheckedRegisters {
+    std::mutex mutex;
+    std::set<QString> paths;
+
+    bool contains(const QString& path)
+    {
+        const std::lock_guard guard(mutex);
+        return paths.contains(QFileInfo(path).absoluteFilePath());
+    }
+    void add(const QString& path)
+    {
+        const std::lock_guard guard(mutex);
+        paths.insert(QFileInfo(path).absoluteFilePath());
+    }
+};
+
+CheckedRegisters& checked_registers()
 {
-    static std::mutex mutex;
-    static std::set<QString> checked;
-    const std::lock_guard guard(mutex);
-    return !checked.insert(QFileInfo(path).absoluteFilePath()).second;
+    static CheckedRegisters checked;
+    return checked;
 }
 
 QString new_connection_name()
@@ -208,7 +222,10 @@ QString text(const std::string& value)
 
 class Journal::Impl {
 public:
-    Impl(QString path, Access access) : path_(std::move(path)), access_(access), name_(new_connection_name()) {}
+    Impl(QString path, Access access, int busy_timeout_ms)
+        : path_(std::move(path)), access_(access), busy_timeout_ms_(busy_timeout_ms), name_(new_connection_name())
+    {
+    }
     ~Impl()
     {
         db_.close();
@@ -222,7 +239,7 @@ public:
             make_folder(QFileInfo(path_).absolutePath());
         else if (!QFileInfo::exists(path_))
             throw JournalError(JournalError::Kind::failed, "Rejestr SSCC „" + shown() + "” jeszcze nie istnieje.");
-        db_ = journal_engine::open_connection(name_, path_, access_);
+        db_ = journal_engine::open_connection(name_, path_, access_, busy_timeout_ms_);
         // Read first: a file that is no register is refused before anything is written to it.
         const int version = journal_engine::schema_version(db_, path_);
         if (version > JOURNAL_SCHEMA_VERSION)
@@ -233,8 +250,10 @@ public:
                                    "). Drukowanie jest wstrzymane, bo bez rejestru numery SSCC mogłyby się "
                                    "powtórzyć; generowanie, podgląd i polecenie labels działają dalej. Zainstaluj "
                                    "nowszą wersję programu.");
-        if (!integrity_checked_before(path_))
+        if (!checked_registers().contains(path_)) {
             journal_engine::check_integrity(db_, path_);
+            checked_registers().add(path_);
+        }
         journal_engine::configure(db_, path_, access_);
         if (version < JOURNAL_SCHEMA_VERSION) {
             if (access_ == Access::read_only)
@@ -251,21 +270,21 @@ public:
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            journal_engine::fail(query.lastError(), path_, doing);
+            journal_engine::fail(query.lastError(), path_, doing, busy_timeout_ms_);
         return query;
     }
 
     void exec(QSqlQuery& query, const std::string& doing)
     {
         if (!query.exec())
-            journal_engine::fail(query.lastError(), path_, doing);
+            journal_engine::fail(query.lastError(), path_, doing, busy_timeout_ms_);
     }
 
     void exec(const QString& sql, const std::string& doing)
     {
         QSqlQuery query(db_);
         if (!query.exec(sql))
-            journal_engine::fail(query.lastError(), path_, doing);
+            journal_engine::fail(query.lastError(), path_, doing, busy_timeout_ms_);
     }
 
     // A write transaction: begun at once with the write lock, rolled back unless committed.
@@ -407,7 +426,7 @@ public:
 
     // The job and its pallets, "zarezerwowana", inside the caller's transaction.
     void insert_job(std::int64_t job_id, const JobHeader& header, const std::vector<PalletRow>& pallets,
-                    const std::string& doing)
+                    const JournalOwnerLock& owner, const std::string& doing)
     {
         // The pallets share the first one's codes with its SSCC as a placeholder where they can.
         std::optional<std::vector<std::string>> shared;
@@ -429,7 +448,7 @@ public:
         job.addBindValue(text(iso_time_with_offset(now)));
         job.addBindValue(qlonglong(now.toMSecsSinceEpoch()));
         job.addBindValue(text(header.station));
-        job.addBindValue(journal_owner::own_lock_name(path_));
+        job.addBindValue(journal_owner::lock_name(owner));
         job.addBindValue(text(header.program_version));
         job.addBindValue(text(header.recipient));
         job.addBindValue(text(header.layout_name));
@@ -478,9 +497,10 @@ public:
     {
         const std::string doing = "zarezerwować numerów SSCC (nic nie zostało wydrukowane)";
         const PrefixNumber prefix = prefix_number(request.range.prefix);
-        journal_owner::own_lock_name(path_);  // held before the reservation is visible to anyone
-        WriteTransaction transaction(*this, doing);
         BatchReservation result;
+        // Held before the reservation is visible to anyone.
+        std::shared_ptr<JournalOwnerLock> owner = journal_owner::own_lock(path_);
+        WriteTransaction transaction(*this, doing);
         result.range = request.range;
         result.last_serial = prefix.last_serial;
         const std::int64_t count = request.range.count;
@@ -527,12 +547,13 @@ public:
             pallets.push_back(std::move(pallet));
         }
         result.job_id = next_job_id(doing);
-        insert_job(result.job_id, request.header, pallets, doing);
+        insert_job(result.job_id, request.header, pallets, *owner, doing);
         transaction.commit();
+        result.owner = std::move(owner);
         return result;
     }
 
-    std::int64_t reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
+    ReprintReservation reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
     {
         const std::string doing = "zarezerwować numerów SSCC (nic nie zostało wydrukowane)";
         std::vector<PalletRow> rows;
@@ -544,12 +565,14 @@ public:
             row.codes = pallet.codes;
             rows.push_back(std::move(row));
         }
-        journal_owner::own_lock_name(path_);
+        ReprintReservation result;
+        std::shared_ptr<JournalOwnerLock> owner = journal_owner::own_lock(path_);
         WriteTransaction transaction(*this, doing);
-        const std::int64_t job_id = next_job_id(doing);
-        insert_job(job_id, header, rows, doing);
+        result.job_id = next_job_id(doing);
+        insert_job(result.job_id, header, rows, *owner, doing);
         transaction.commit();
-        return job_id;
+        result.owner = std::move(owner);
+        return result;
     }
 
     void finish_job(std::int64_t job_id, const std::vector<PalletStateRun>& runs)
@@ -791,6 +814,7 @@ public:
 private:
     QString path_;
     Access access_;
+    int busy_timeout_ms_;
     QString name_;
     QSqlDatabase db_;
 };
@@ -798,9 +822,9 @@ private:
 Journal::Journal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Journal::~Journal() = default;
 
-std::unique_ptr<Journal> Journal::open(const QString& path, Access access)
+std::unique_ptr<Journal> Journal::open(const QString& path, Access access, int busy_timeout_ms)
 {
-    auto impl = std::make_unique<Impl>(QFileInfo(path).absoluteFilePath(), access);
+    auto impl = std::make_unique<Impl>(QFileInfo(path).absoluteFilePath(), access, busy_timeout_ms);
     impl->open();
     std::unique_ptr<Journal> journal(new Journal(std::move(impl)));
     journal->sweep_dead_jobs();
@@ -824,7 +848,7 @@ BatchReservation Journal::reserve_batch(const BatchReservationRequest& request)
 {
     return impl_->reserve_batch(request);
 }
-std::int64_t Journal::reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
+ReprintReservation Journal::reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
 {
     return impl_->reserve_reprint(header, pallets);
 }

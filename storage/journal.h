@@ -12,10 +12,11 @@
 // the next open and its reserved pallets become "przerwana": they count as
 // issued, since nobody knows what left the machine.
 //
-// Live or dead: each process that reserves holds a lock file of its own in
-// `journal-owners/` beside the register (QLockFile, no age limit: pid, host and
-// program name decide) and names it in its jobs. A job without an end whose
-// owner's lock can be taken belongs to a process that is gone.
+// Live or dead: a process holds a lock file of its own in `journal-owners/`
+// beside the register while one of its jobs runs (QLockFile, no age limit:
+// pid, host and program name decide) and names it in its jobs. A job without
+// an end whose owner's lock can be taken belongs to a process that is gone,
+// or was left by its process without an end.
 //
 // One Journal is one connection: use it on the thread that opened it.
 
@@ -36,6 +37,8 @@
 #include <vector>
 
 namespace zelvor {
+
+class JournalOwnerLock;
 
 inline constexpr const char* JOURNAL_FILE_NAME = "journal.sqlite";
 // The schema this program writes; a register of a newer one is refused.
@@ -193,12 +196,19 @@ struct BatchReservation {
     // The range would run past the prefix's last serial: nothing reserved.
     bool past_prefix_end = false;
     std::int64_t last_serial = 0;  // of the prefix
+    // Tells other processes that this job lives: keep it until the job's end is recorded.
+    std::shared_ptr<JournalOwnerLock> owner;
 };
 
 struct ReprintPallet {
     int pallet_no = 0;
     std::string sscc;
     std::vector<std::string> codes;
+};
+
+struct ReprintReservation {
+    std::int64_t job_id = 0;
+    std::shared_ptr<JournalOwnerLock> owner;  // as BatchReservation::owner
 };
 
 // Pallets first..last (pallet numbers) of a job in one state.
@@ -217,13 +227,16 @@ struct JobFilter {
 class Journal {
 public:
     enum class Access { read_write, read_only };
+    static constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
 
     // Opens the register at `path`, creating it (and its folder) on first use;
     // the schema is migrated forward, the file's integrity checked once per
     // process, and the reserved pallets of dead jobs become "przerwana".
     // JournalError naming the file when it can't be used. Read-only access
     // creates nothing and writes nothing (the journal command on a read-only folder).
-    static std::unique_ptr<Journal> open(const QString& path, Access access = Access::read_write);
+    // `busy_timeout_ms`: how long a write waits for another process's write.
+    static std::unique_ptr<Journal> open(const QString& path, Access access = Access::read_write,
+                                         int busy_timeout_ms = DEFAULT_BUSY_TIMEOUT_MS);
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -240,8 +253,8 @@ public:
     // One write transaction: the serials decided, the job and its pallets
     // recorded "zarezerwowana". JournalError (busy, read-only, full disk...).
     BatchReservation reserve_batch(const BatchReservationRequest& request);
-    // The same SSCCs again, recorded "ponowna"; returns the job id.
-    std::int64_t reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets);
+    // The same SSCCs again, recorded "ponowna".
+    ReprintReservation reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets);
     // The states the output ended in, and the job's end; pallets not named stay as they are.
     void finish_job(std::int64_t job_id, const std::vector<PalletStateRun>& runs);
     // Nothing was output: the job and its pallets are removed.

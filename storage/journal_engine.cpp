@@ -47,6 +47,13 @@ bool folder_writable(const QString& path)
     return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
 }
 
+// "5 s", "0,2 s".
+std::string seconds_text(int milliseconds)
+{
+    const int tenths = (milliseconds + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : std::string()) + " s";
+}
+
 // "błąd", "błędy", "błędów", as Polish counts them.
 std::string problems_word(int count)
 {
@@ -67,7 +74,7 @@ QSqlQuery run(QSqlDatabase& db, const QString& path, const QString& sql, const s
 
 }  // namespace
 
-void fail(const QSqlError& error, const QString& path, const std::string& doing)
+void fail(const QSqlError& error, const QString& path, const std::string& doing, int busy_timeout_ms)
 {
     // Right after the failing call: errno still says why the disk refused.
     const std::string system_reason = last_system_error_reason();
@@ -78,8 +85,8 @@ void fail(const QSqlError& error, const QString& path, const std::string& doing)
     case SQLITE_BUSY_CODE:
     case SQLITE_LOCKED_CODE:
         throw_error(JournalError::Kind::busy, path, doing,
-                    "rejestr jest zajęty przez inny program dłużej niż " + std::to_string(BUSY_TIMEOUT_MS / 1000) +
-                        " s; spróbuj ponownie za chwilę");
+                    "rejestr jest zajęty przez inny program dłużej niż " + seconds_text(busy_timeout_ms) +
+                        "; spróbuj ponownie za chwilę");
     case SQLITE_READONLY_CODE:
         throw_error(JournalError::Kind::read_only, path, doing, "plik albo jego folder jest tylko do odczytu");
     case SQLITE_FULL_CODE:
@@ -101,7 +108,8 @@ void fail(const QSqlError& error, const QString& path, const std::string& doing)
                 "błąd bazy danych" + (ok ? " nr " + std::to_string(code) : std::string()) + with_system);
 }
 
-QSqlDatabase open_connection(const QString& connection_name, const QString& path, Journal::Access access)
+QSqlDatabase open_connection(const QString& connection_name, const QString& path, Journal::Access access,
+                             int busy_timeout_ms)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection_name);
     if (!db.isValid())
@@ -109,13 +117,13 @@ QSqlDatabase open_connection(const QString& connection_name, const QString& path
                            "Nie można otworzyć rejestru SSCC „" + shown(path) +
                                "”: brak sterownika bazy danych SQLite (wtyczka qsqlite) obok programu.");
     db.setDatabaseName(path);
-    QString options = "QSQLITE_BUSY_TIMEOUT=" + QString::number(BUSY_TIMEOUT_MS);
+    QString options = "QSQLITE_BUSY_TIMEOUT=" + QString::number(busy_timeout_ms);
     if (access == Journal::Access::read_only)
         options += ";QSQLITE_OPEN_READONLY";
     db.setConnectOptions(options);
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        fail(error, path, "otworzyć pliku");
+        fail(error, path, "otworzyć pliku", busy_timeout_ms);
     }
     return db;
 }

@@ -15,12 +15,11 @@
 
 namespace zelvor::journal_engine {
 
-// How long a writer waits for another one before it gives up.
-inline constexpr int BUSY_TIMEOUT_MS = 5000;
-
-// A new connection named `connection_name` to the register at `path`, open.
+// A new connection named `connection_name` to the register at `path`, open,
+// whose writes wait `busy_timeout_ms` for another writer before they give up.
 // Read-only access never creates the file. JournalError naming the file.
-QSqlDatabase open_connection(const QString& connection_name, const QString& path, Journal::Access access);
+QSqlDatabase open_connection(const QString& connection_name, const QString& path, Journal::Access access,
+                             int busy_timeout_ms);
 
 // Per connection: full sync of every commit; and, for read-write, the write-ahead log.
 void configure(QSqlDatabase& db, const QString& path, Journal::Access access);
@@ -37,6 +36,8 @@ void check_integrity(QSqlDatabase& db, const QString& path);
 
 // The error of a failed statement as the operator reads it: what failed
 // (`doing`, e.g. "zapis rezerwacji"), the file, and why.
-[[noreturn]] void fail(const QSqlError& error, const QString& path, const std::string& doing);
+// `busy_timeout_ms` is the connection's, for the message of a register that stayed locked.
+[[noreturn]] void fail(const QSqlError& error, const QString& path, const std::string& doing,
+                       int busy_timeout_ms = Journal::DEFAULT_BUSY_TIMEOUT_MS);
 
 }  // namespace zelvor::journal_engine

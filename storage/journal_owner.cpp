@@ -11,17 +11,25 @@
 #include <QRandomGenerator>
 
 #include <map>
-#include <memory>
 #include <mutex>
 
-namespace zelvor::journal_owner {
+namespace zelvor {
+
+class JournalOwnerLock {
+public:
+    JournalOwnerLock(QString name, const QString& path) : name(std::move(name)), file(path) {}
+    const QString name;
+    QLockFile file;
+};
+
+namespace journal_owner {
 
 namespace {
 
 struct OwnLocks {
     std::mutex mutex;
-    // Register path -> this process's lock; released (the file removed) when the process ends normally.
-    std::map<QString, std::pair<QString, std::unique_ptr<QLockFile>>> held;
+    // Register path -> the lock its running jobs share.
+    std::map<QString, std::weak_ptr<JournalOwnerLock>> held;
 };
 
 OwnLocks& own_locks()
@@ -37,13 +45,13 @@ QString owners_folder(const QString& journal_path)
 
 }  // namespace
 
-QString own_lock_name(const QString& journal_path)
+std::shared_ptr<JournalOwnerLock> own_lock(const QString& journal_path)
 {
     OwnLocks& locks = own_locks();
     const std::lock_guard guard(locks.mutex);
     const QString key = QFileInfo(journal_path).absoluteFilePath();
-    if (const auto found = locks.held.find(key); found != locks.held.end())
-        return found->second.first;
+    if (std::shared_ptr<JournalOwnerLock> held = locks.held[key].lock())
+        return held;
     const QString folder = owners_folder(journal_path);
     const std::string shown = display_path(folder).toStdString();
     try {
@@ -55,14 +63,19 @@ QString own_lock_name(const QString& journal_path)
     }
     const QString name = QString::number(QCoreApplication::applicationPid()) + "-" +
                          QString::number(QRandomGenerator::system()->generate64(), 16) + ".lock";
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(name));
-    lock->setStaleLockTime(0);  // no age limit: only a dead owner makes a lock stale
-    if (!lock->tryLock(0))
+    auto lock = std::make_shared<JournalOwnerLock>(name, QDir(folder).filePath(name));
+    lock->file.setStaleLockTime(0);  // no age limit: only a dead owner makes a lock stale
+    if (!lock->file.tryLock(0))
         throw JournalError(JournalError::Kind::read_only,
                            "Nie udało się zapisać znacznika zadania w folderze „" + shown +
                                "” rejestru SSCC; nic nie zostało wydrukowane.");
-    locks.held.emplace(key, std::make_pair(name, std::move(lock)));
-    return name;
+    locks.held[key] = lock;
+    return lock;
+}
+
+const QString& lock_name(const JournalOwnerLock& lock)
+{
+    return lock.name;
 }
 
 bool owner_gone(const QString& journal_path, const QString& lock_name)
@@ -71,8 +84,11 @@ bool owner_gone(const QString& journal_path, const QString& lock_name)
     {
         const std::lock_guard guard(locks.mutex);
         const auto found = locks.held.find(QFileInfo(journal_path).absoluteFilePath());
-        if (found != locks.held.end() && found->second.first == lock_name)
-            return false;
+        if (found != locks.held.end()) {
+            const std::shared_ptr<JournalOwnerLock> held = found->second.lock();
+            if (held && held->name == lock_name)
+                return false;
+        }
     }
     if (lock_name.isEmpty() || lock_name.contains('/') || lock_name.contains('\\'))
         return false;  // not a name this program writes: nothing to judge by
@@ -87,4 +103,5 @@ bool owner_gone(const QString& journal_path, const QString& lock_name)
     return true;
 }
 
-}  // namespace zelvor::journal_owner
+}  // namespace journal_owner
+}  // namespace zelvor
