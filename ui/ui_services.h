@@ -2,14 +2,14 @@
 // What the window asks of the desktop: message boxes, the file dialog and the
 // system's viewer. Tests put a recording stand-in in their place.
 
-#include "app/sscc_register.h"
-
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
 namespace zelvor {
+
+enum class TakenRangeChoice;  // app/sscc_register.h
 
 class UiServices {
 public:
