@@ -14,7 +14,9 @@ QString _print_labels_system_pdf(AppState& state, const QImage& logo, const Syst
 {
     // The window runs the same two halves, the second on a thread of its own.
     const PdfRunSnapshot snapshot =
-        snapshot_pdf_run(state, logo, request.generate, request.output_path, request.paint);
+        snapshot_pdf_run(state, logo, request.generate, request.output_path, request.paint, request.start);
+    if (request.reserved)
+        request.reserved(*snapshot.job);
     const QString path = write_pdf_run(snapshot, request.job);
     if (request.symbols_read)
         request.symbols_read(snapshot.read_back->symbols.load());

@@ -4,6 +4,7 @@
 
 #include "app/batch_generation.h"
 #include "app/current_print_context.h"
+#include "app/sscc_register.h"
 #include "render/print/print_job.h"
 #include "render/print/print_label_renderer.h"
 #include "render/print/read_back_label_renderer.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zelvor {
 
@@ -26,10 +28,15 @@ struct SystemPdfRequest {
     std::function<void(int)> symbols_read;
     // Paints each label's print raster; empty: the normal painter (tests spoil a symbol here).
     LabelDrawingPainter paint;
+    // How the SSCC register takes the labels' range; nullopt: the check's own
+    // way (a typed start that is taken is refused with SsccRangeTaken).
+    std::optional<StartChoice> start;
+    // Told the reservation before the file is written (its job, its labels as reserved).
+    std::function<void(const RegisteredJob&)> reserved;
 };
 
-// Labels on demand, the print context taken now, every page written; returns
-// the PDF's full path in the system's notation. Every label's symbols are read
+// Labels on demand, the print context taken now, the SSCCs reserved, every
+// page written, the pallets recorded; returns the PDF's full path in the system's notation. Every label's symbols are read
 // back from its raster first. UserError as write_print_pdf, also for a symbol
 // that doesn't read back as its data (the previous file left as it was).
 QString _print_labels_system_pdf(AppState& state, const QImage& logo, const SystemPdfRequest& request = {});

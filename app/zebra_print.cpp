@@ -30,7 +30,8 @@ std::string zebra_job_name(AppState& state, const std::vector<GeneratedLabel>& l
 
 ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const PrinterSettings& settings,
                                     const ZplFormatMakerFactory& make_maker,
-                                    const std::function<void(AppState&)>& generate)
+                                    const std::function<void(AppState&)>& generate,
+                                    std::optional<StartChoice> start)
 {
     RecipientStoreReading reading(state);  // the generation on demand and the print context share it
     ensure_labels_for_printing(state, generate);
@@ -40,10 +41,15 @@ ZebraRunSnapshot snapshot_zebra_run(AppState& state, const QImage& logo, const P
     if (snapshot.address.kind == PrinterAddress::Kind::none)
         throw NoPrinterAddress(printer_settings_path(state.paths));
     snapshot.status_check = settings.status_check;
-    snapshot.labels = state.last_generated_labels;
-    snapshot.job_name = zebra_job_name(state, snapshot.labels);
     const ZplFormatMakerFactory& factory = make_maker ? make_maker : ZplFormatMakerFactory(make_zpl_format_maker);
-    snapshot.make_format = factory(make_print_context(state, logo), zpl_label_settings(settings));
+    PrintContext context = make_print_context(state, logo);
+    // The maker first: settings it refuses reserve nothing.
+    snapshot.make_format = factory(context, zpl_label_settings(settings));
+    const std::vector<GeneratedLabel>& labels = state.last_generated_labels;
+    snapshot.job = reserve_print(state, labels, context, {JobMode::zebra, printer_address_text(snapshot.address)},
+                                 start ? *start : default_start_choice(state, labels));
+    snapshot.labels = snapshot.job->labels();
+    snapshot.job_name = zebra_job_name(state, snapshot.labels);
     return snapshot;
 }
 
@@ -53,13 +59,26 @@ ZebraJobReport send_zebra_run(const ZebraRunSnapshot& snapshot, const ZebraJobOp
     with_check.status_check = snapshot.status_check;
     if (!snapshot.job_name.empty())
         with_check.job_name = snapshot.job_name;
-    return run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, with_check);
+    ZebraJobReport report = run_zebra_job(snapshot.labels, snapshot.make_format, snapshot.address, with_check);
+    if (snapshot.job) {
+        try {
+            snapshot.job->zebra_ended(report);
+        } catch (const std::exception& error) {
+            report.end = ZebraJobReport::End::failed;
+            report.message += std::string("\nRejestr SSCC nie zapisał stanu palet tego zadania: ") + error.what() +
+                              " Jego numery SSCC zostają zarezerwowane i liczą się jako wydane.";
+        }
+    }
+    return report;
 }
 
 ZebraJobReport _print_labels_zebra(AppState& state, const QImage& logo, const PrinterSettings& settings,
                                    const ZplFormatMakerFactory& make_maker, const ZebraPrintRequest& request)
 {
-    return send_zebra_run(snapshot_zebra_run(state, logo, settings, make_maker, request.generate), request.job);
+    const ZebraRunSnapshot snapshot = snapshot_zebra_run(state, logo, settings, make_maker, request.generate, request.start);
+    if (request.reserved)
+        request.reserved(*snapshot.job);
+    return send_zebra_run(snapshot, request.job);
 }
 
 }  // namespace zelvor

@@ -1,6 +1,7 @@
 #include "cli/cli_support.h"
 
 #include "app/current_recipient.h"
+#include "app/sscc_register.h"
 #include "app/startup.h"
 #include "core/user_error.h"
 #include "platform/console_output.h"
@@ -67,6 +68,16 @@ std::optional<QString> BatchOptions::value(const QString& option) const
     return found->second;
 }
 
+bool BatchOptions::sets_field(std::string_view key) const
+{
+    const QString prefix = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())) + "=";
+    for (const QString& field : fields) {
+        if (field.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options,
                                 const QStringList& flag_options)
 {
@@ -87,12 +98,37 @@ BatchOptions read_batch_options(ArgumentReader& args, const std::string& command
     return options;
 }
 
+BatchOptions read_command_options(ArgumentReader& args, const std::string& command, const QStringList& value_options)
+{
+    BatchOptions options;
+    while (!args.at_end()) {
+        const QString option = args.take();
+        if (!value_options.contains(option))
+            throw UsageError("nieznana opcja polecenia " + command + ": " + option.toStdString());
+        options.values[option] = args.take_value(option);
+    }
+    return options;
+}
+
 void prepare_batch_form(CliSession& session, const BatchOptions& options)
 {
     if (options.recipient)
         select_recipient(session, *options.recipient);
     for (const QString& field : options.fields)
         apply_field_override(session.state.form, field);
+    if (options.sets_field("sscc_start"))
+        return;
+    const SsccStartOffer offer = offer_sscc_start(session.state);
+    if (!offer.problem.empty())
+        write_stderr("Uwaga: " + offer.problem + " SSCC start pozostaje " +
+                     form_value(session.state.form, "sscc_start") + ".\n");
+}
+
+StartChoice batch_start_choice(const BatchOptions& options)
+{
+    if (!options.sets_field("sscc_start"))
+        return StartChoice::next_free;
+    return options.flag("--reissue") ? StartChoice::reissue : StartChoice::as_given;
 }
 
 void write_png_file(const QImage& image, const QString& path)

@@ -2,6 +2,7 @@
 // Pieces shared by the commands of zelvor-gs1-cli.
 
 #include "storage/app_state.h"
+#include "storage/journal.h"
 #include "storage/recipients.h"
 
 #include <QImage>
@@ -58,17 +59,30 @@ struct BatchOptions {
     std::optional<QString> recipient;
     QStringList fields;
     std::map<QString, QString> values;  // option -> value, e.g. "--output" -> path
-    QStringList flags;                  // options without a value that were given, e.g. "--no-status-check"
+    QStringList flags;                  // options without a value that were given, e.g. "--reissue"
 
     std::optional<QString> value(const QString& option) const;
     bool flag(const QString& option) const { return flags.contains(option); }
+    // A --field of this key was given.
+    bool sets_field(std::string_view key) const;
 };
 BatchOptions read_batch_options(ArgumentReader& args, const std::string& command, const QStringList& value_options,
                                 const QStringList& flag_options = {});
 
+// The options of a command without a batch: only `value_options`, each with its value.
+BatchOptions read_command_options(ArgumentReader& args, const std::string& command, const QStringList& value_options);
+
 // Selects the recipient (when named) as the window would, then applies the
-// fields to its form state: the form "Generuj" would read.
+// fields to its form state: the form "Generuj" would read. Without
+// --field sscc_start, "SSCC start" holds the SSCC register's next free serial
+// for the batch's prefix, as the window's form shows it; a register that can't
+// be read leaves the start as it is, with a note on standard error.
 void prepare_batch_form(CliSession& session, const BatchOptions& options);
+
+// How pdf and zpl take the batch's serials: the next free serial, allocated
+// inside the reservation, unless --field sscc_start is given; a given start
+// that is taken is refused (SsccRangeTaken: status 1, nothing written) unless --reissue.
+StartChoice batch_start_choice(const BatchOptions& options);
 
 // Written beside the target and renamed over it, so a failure leaves the old
 // file as it was and no new one; UserError naming the file otherwise.

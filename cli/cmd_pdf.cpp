@@ -35,7 +35,7 @@ bool stderr_is_terminal()
 
 int run_pdf_command(CliSession& session, ArgumentReader& args)
 {
-    const BatchOptions options = read_batch_options(args, "pdf", {"--output"});
+    const BatchOptions options = read_batch_options(args, "pdf", {"--output"}, {"--reissue"});
     if (!options.recipient || options.recipient->isEmpty())
         throw UsageError("pdf wymaga --recipient NAZWA");
     prepare_batch_form(session, options);
@@ -45,6 +45,9 @@ int run_pdf_command(CliSession& session, ArgumentReader& args)
     SystemPdfRequest request;
     request.output_path = options.value("--output").value_or(QString());
     request.generate = [](AppState&) {};  // generated just now; no labels means none to print
+    request.start = batch_start_choice(options);
+    std::string printed;
+    request.reserved = [&printed](const RegisteredJob& job) { printed = job.printed_ssccs_text(); };
     bool line_open = false;
     if (stderr_is_terminal()) {
         request.job.progress = [&line_open](int done, int total) {
@@ -62,7 +65,7 @@ int run_pdf_command(CliSession& session, ArgumentReader& args)
             _print_labels_system_pdf(session.state, load_logo(session.state.paths.base_dir), request);
         write_stdout(path.toStdString() + "\n");
         // Beside the progress, so that standard output stays the path alone.
-        write_stderr("Kody odczytane: " + std::to_string(symbols_read) + "\n");
+        write_stderr("Kody odczytane: " + std::to_string(symbols_read) + "\n" + printed + "\n");
         return 0;
     } catch (...) {
         if (line_open)

@@ -37,7 +37,7 @@ int run_zpl_command(CliSession& session, ArgumentReader& args)
 {
     const BatchOptions options = read_batch_options(
         args, "zpl", {"--output", "--printer", "--queue", "--dpi", "--label-mm", "--margin-mm", "--copies"},
-        {"--no-status-check", "--list-queues"});
+        {"--no-status-check", "--list-queues", "--reissue"});
     if (options.flag("--list-queues")) {
         std::string names;
         for (const QString& name : list_system_print_queues())
@@ -75,12 +75,18 @@ int run_zpl_command(CliSession& session, ArgumentReader& args)
     // "Generuj" first, so that the formats hold this batch and not labels of an earlier run.
     generate_labels_from_form(session.state);
     const QImage logo = load_logo(session.state.paths.base_dir);
+    const StartChoice start = batch_start_choice(options);
+    std::string printed;
+    const auto reserved = [&printed](const RegisteredJob& job) { printed = job.printed_ssccs_text(); };
     if (output) {
-        const QString path = write_zpl_file(session.state, logo, zpl_label_settings(settings), *output);
+        const QString path = write_zpl_file(session.state, logo, zpl_label_settings(settings), *output, 0, start, reserved);
         write_stdout(path.toStdString() + "\n");
+        write_stderr(printed + "\n");
         return 0;
     }
     ZebraPrintRequest request;
+    request.start = start;
+    request.reserved = reserved;
     request.job.progress = [](int done, int total) {
         if (done < total)
             write_stderr("Etykieta " + std::to_string(done + 1) + " z " + std::to_string(total) + "\n");

@@ -15,5 +15,7 @@ int run_pdf_command(CliSession& session, ArgumentReader& args);
 int run_preview_command(CliSession& session, ArgumentReader& args);
 int run_check_command(CliSession& session, ArgumentReader& args);
 int run_zpl_command(CliSession& session, ArgumentReader& args);
+int run_journal_command(CliSession& session, ArgumentReader& args);
+int run_reprint_command(CliSession& session, ArgumentReader& args);
 
 }  // namespace zelvor::cli

@@ -43,8 +43,12 @@ const CommandEntry COMMANDS[] = {
     {"render", zelvor::cli::run_render_command,
      "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png",
      "Raster wydruku jednej etykiety partii (1594 × 2240 pikseli) jako PNG; --pallet to numer palety od 1."},
-    {"pdf", zelvor::cli::run_pdf_command, "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]",
-     "PDF partii, taki jak z „Generuj” i „Generuj PDF” w oknie; bez --output w katalogu tymczasowym."},
+    {"pdf", zelvor::cli::run_pdf_command,
+     "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf] [--reissue]",
+     "PDF partii, taki jak z „Generuj” i „Generuj PDF” w oknie; bez --output w katalogu tymczasowym. Numery SSCC "
+     "partii są najpierw rezerwowane w rejestrze journal.sqlite: bez --field sscc_start od następnego wolnego numeru "
+     "seryjnego prefiksu; z nim numery już wydane kończą polecenie statusem 1 (fakty na standardowym wyjściu błędów, "
+     "nic nie zostaje zapisane), chyba że podano --reissue (wydruk tych samych SSCC, zapisany jako „wymuszona”)."},
     {"preview", zelvor::cli::run_preview_command,
      "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE] [--pages PIERWSZA-OSTATNIA]\n"
      "--output PLIK.png",
@@ -57,17 +61,29 @@ const CommandEntry COMMANDS[] = {
      "etykiecie drukarki termicznej o tej rozdzielczości."},
     {"zpl", zelvor::cli::run_zpl_command,
      "--recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES | --queue NAZWA] [--dpi N]\n"
-     "[--label-mm SZERxWYS] [--margin-mm N] [--copies N] [--no-status-check] [--output PLIK.zpl] | --list-queues",
+     "[--label-mm SZERxWYS] [--margin-mm N] [--copies N] [--no-status-check] [--output PLIK.zpl] [--reissue]\n"
+     "| --list-queues",
      "Etykiety partii w języku ZPL II dla drukarki termicznej, po jednym formacie na paletę: wysłane do drukarki "
      "(--printer albo adres z printer.json), do kolejki wydruku systemu (--queue albo kolejka z printer.json) albo "
-     "zapisane do pliku (--output); brakujące opcje z printer.json. --list-queues wypisuje kolejki systemu."},
+     "zapisane do pliku (--output); brakujące opcje z printer.json. --list-queues wypisuje kolejki systemu. "
+     "Numery SSCC rezerwowane w rejestrze jak w poleceniu pdf (również --reissue)."},
+    {"journal", zelvor::cli::run_journal_command,
+     "[--since RRRR-MM-DD] [--until RRRR-MM-DD] [--recipient NAZWA] [--sscc SSCC]\n[--csv PLIK]",
+     "Dziennik wydruków z rejestru SSCC: jeden wiersz na zadanie, od najnowszego (czas, odbiorca, tryb, palety, "
+     "pierwszy i ostatni SSCC, rodzaje, stany, wyjście, numer zadania); z --sscc historia tego numeru; z --csv "
+     "plik CSV dla Excela (UTF-8 z BOM, średniki, CRLF), jeden wiersz na paletę i zadanie."},
+    {"reprint", zelvor::cli::run_reprint_command, "--job NUMER [--pallets N-M] [--output PLIK] [--printer ADRES]",
+     "Ponowny wydruk palet zadania z dziennika w jego trybie (PDF, Zebra, plik ZPL), z tymi samymi SSCC, "
+     "z zapisanych wartości formularza i bieżącego układu odbiorcy; zapisany jako „ponowna”. Odmawia, gdy etykiety "
+     "nie niosłyby już tych samych kodów, i mówi, co się różni."},
 };
 
 constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";
 constexpr const char* FIELD_KEYS =
     "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n";
 constexpr const char* DATA_DIR_NOTE =
-    "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n";
+    "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n"
+    "Bez --field sscc_start SSCC start to następny wolny numer seryjny prefiksu z rejestru journal.sqlite.\n";
 
 const CommandEntry* find_command(const QString& name)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace zelvor {
 
 class RecipientStoreReading;
+class Journal;
 
 // The reading of recipients.json of the operation in progress (recipients.h).
 // A copy of the state starts outside any operation, so it can't outlive the reading.
@@ -48,6 +50,11 @@ struct AppState {
     RecipientReadingLink recipient_reading;
     // The year GS1's century window for dates centres on; unset: this year by the clock.
     std::optional<int> gs1_current_year;
+    // The SSCC register of the data directory, opened on first use (app/sscc_register.h).
+    std::shared_ptr<Journal> journal;
+    // Per recipient key: the "SSCC start" the program wrote last, so that a
+    // start the operator typed is told from the program's proposal.
+    std::map<std::string, std::string> sscc_start_proposals;
 };
 
 }  // namespace zelvor

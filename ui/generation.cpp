@@ -6,6 +6,7 @@
 #include "app/gs1_size_check.h"
 #include "core/user_error.h"
 #include "storage/recipients.h"
+#include "ui/sscc_register_view.h"
 
 #include <QStringList>
 
@@ -54,6 +55,7 @@ bool generate(WindowContext& context)
         state.show_validation(validation_texts_for(state.app.last_generated_labels));
         state.validation_gs1_rules.set(gs1_rules_text(state.app));
         state.validation_gs1_sizes.set(gs1_size_text(state.app));
+        show_sscc_register_line(context);
         context.preview->draw_labels(state.app.last_generated_labels);
         return true;
     } catch (const std::exception& error) {
@@ -64,6 +66,7 @@ bool generate(WindowContext& context)
         state.show_validation(texts);
         state.validation_gs1_rules.set(gs1_rules_text(state.app));
         state.validation_gs1_sizes.set(QString());
+        show_sscc_register_line(context);
         context.show_error(QString::fromUtf8(error.what()));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "render/company_logo.h"
 #include "storage/recipients.h"
 #include "ui/generation.h"
+#include "ui/journal_dialog.h"
 #include "ui/profile_actions.h"
 #include "ui/recipient_selection.h"
 #include "ui/workspace_stages.h"
@@ -59,6 +60,8 @@ GS1App::~GS1App()
 {
     if (print_action_)
         print_action_->cancel_and_wait();
+    // The dialog works on the context and the print action, which go before the window's children.
+    delete journal_dialog_;
 }
 
 void GS1App::_load_window_icon()
@@ -122,7 +125,8 @@ QWidget* GS1App::build_left_card(QWidget* parent)
     handlers.open_profiles_folder = [&context] { open_profiles_folder(context); };
     handlers.generate = [this] { generate(); };
     context.data_stage = build_data_stage(ui, grid, *state_, names, handlers);
-    context.project_stage = build_project_stage(ui, grid, *state_, [this] { print_labels(); });
+    context.project_stage =
+        build_project_stage(ui, grid, *state_, [this] { print_labels(); }, [this] { open_journal(); });
     grid.finish();
     context.stage_widgets["data"] = context.data_stage.cells;
     context.stage_widgets["project"] = context.project_stage.cells;
@@ -238,6 +242,18 @@ void GS1App::generate()
 void GS1App::print_labels()
 {
     print_action_->print_labels();
+}
+
+void GS1App::open_journal()
+{
+    if (!journal_dialog_)
+        journal_dialog_ = new JournalDialog(*builder_, *context_, *print_action_, this);
+    // A register that can't be read shows its "Błąd" box and no dialog.
+    if (!journal_dialog_->reload())
+        return;
+    journal_dialog_->show();
+    journal_dialog_->raise();
+    journal_dialog_->activateWindow();
 }
 
 void GS1App::on_left_mousewheel(int delta)

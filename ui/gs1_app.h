@@ -4,6 +4,7 @@
 // stage to the files beside it.
 
 #include "storage/app_state.h"
+#include "ui/journal_dialog.h"
 #include "ui/print_action.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_services.h"
@@ -13,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -32,6 +34,10 @@ public:
 
     void generate();
     void print_labels();
+    // "Dziennik wydruków": the dialog shown (made on first use) with the register's jobs read again.
+    void open_journal();
+    // The journal's dialog once it has been opened, else null.
+    JournalDialog* journal_dialog() const { return journal_dialog_; }
     void on_left_mousewheel(int delta);
     // Sizes, minimum and place held to `available` (a screen's free area, the
     // taskbar left out), frame included; see window_fit.h. Moving to another
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<UIBuilder> builder_;
     std::unique_ptr<PrintAction> print_action_;
+    QPointer<JournalDialog> journal_dialog_;
     PrintSettings print_settings_;
     QGridLayout* columns_ = nullptr;
     bool follows_screen_ = false;

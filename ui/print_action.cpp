@@ -4,6 +4,9 @@
 #include "platform/system_opener.h"
 #include "storage/recipients.h"
 #include "ui/generation.h"
+#include "ui/sscc_register_view.h"
+
+#include <QFileInfo>
 
 namespace zelvor {
 
@@ -27,19 +30,27 @@ PrintAction::PrintAction(WindowContext& context, PrintSettings settings, QObject
         }
     });
     connect(&runner_, &PdfJobRunner::finished, this, &PrintAction::run_finished);
-    connect(&runner_, &PdfJobRunner::cancelled, this, &PrintAction::close_dialog);
+    // A cancelled or failed run has released its reservation itself.
+    connect(&runner_, &PdfJobRunner::cancelled, this, [this] {
+        job_.reset();
+        close_dialog();
+        emit print_ended();
+    });
     connect(&runner_, &PdfJobRunner::failed, this, [this](const QString& message) {
+        job_.reset();
         close_dialog();
         context_.show_error(message);
+        emit print_ended();
     });
     zebra_ = std::make_unique<ZebraPrintAction>(
         context_, ZebraActionSettings{settings_.zpl_format_maker, settings_.zebra_timeouts},
         [this] { return labels_on_demand(); });
+    connect(zebra_.get(), &ZebraPrintAction::job_finished, this, &PrintAction::print_ended);
 }
 
 void PrintAction::print_labels()
 {
-    if (runner_.running() || zebra_->running())
+    if (running())
         return;  // one print run at a time, whichever its mode
     RecipientStoreReading reading(context_.state.app);  // labels on demand and the snapshot share it
     if (context_.state.print_mode_var.value().trimmed() == "Zebra")
@@ -69,14 +80,66 @@ void PrintAction::_print_labels_system_pdf()
         return;  // one file, one run at a time
     if (!labels_on_demand())
         return;
+    const std::optional<StartChoice> start = choose_sscc_start(context_);
+    if (!start)
+        return;
     PdfRunSnapshot snapshot;
     try {
         // Labels, layout and form values of this moment: typing during the run changes nothing queued.
-        snapshot = snapshot_pdf_run(context_.state.app, context_.state.logo, [](AppState&) {}, settings_.output_path);
+        snapshot = snapshot_pdf_run(context_.state.app, context_.state.logo, [](AppState&) {}, settings_.output_path,
+                                    {}, start);
     } catch (const std::exception& error) {
         context_.show_error(QString::fromUtf8(error.what()));
         return;
     }
+    start_pdf_run(std::move(snapshot), false);
+}
+
+void PrintAction::reprint(const ReprintPlan& plan)
+{
+    if (running())
+        return;
+    RecipientStoreReading reading(context_.state.app);
+    switch (plan.job.summary.mode) {
+    case JobMode::zebra:
+        zebra_->reprint(plan);
+        return;
+    case JobMode::zpl_file:
+        _reprint_zpl_file(plan);
+        return;
+    case JobMode::pdf:
+        break;
+    }
+    PdfRunSnapshot snapshot;
+    try {
+        // The window's PDF, as every print of the window writes it, not the file of the job's time.
+        const QString path = settings_.output_path.isEmpty() ? default_print_pdf_path() : settings_.output_path;
+        snapshot = snapshot_reprint_pdf(context_.state.app, plan, path);
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+        return;
+    }
+    start_pdf_run(std::move(snapshot), true);
+}
+
+void PrintAction::_reprint_zpl_file(const ReprintPlan& plan)
+{
+    try {
+        // The file the job wrote, formats made for the stock the print card holds now.
+        const PrinterSettings settings = context_.project_stage.zebra_panel->typed_settings();
+        const QString path = write_reprint_zpl_file(context_.state.app, plan, zpl_label_settings(settings), {},
+                                                    settings_.worker_count);
+        context_.services.show_information(context_.window, "OK", "Plik ZPL został zapisany tutaj:\n" + path);
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+    }
+    emit print_ended();
+}
+
+void PrintAction::start_pdf_run(PdfRunSnapshot snapshot, bool reprint)
+{
+    job_ = snapshot.job;
+    job_is_reprint_ = reprint;
     const int total = static_cast<int>(snapshot.labels.size());
     dialog_ = new QProgressDialog(page_text(0, total), "Anuluj", 0, total, context_.window);
     dialog_->setObjectName("pdf_progress");
@@ -105,18 +168,26 @@ void PrintAction::close_dialog()
 void PrintAction::run_finished(const QString& path)
 {
     close_dialog();
+    const std::shared_ptr<RegisteredJob> job = std::exchange(job_, nullptr);
+    QString note;
+    if (job) {
+        if (!job_is_reprint_)
+            after_registered_print(context_, *job);
+        note = moved_start_note(*job);
+    }
     if (settings_.open_in_viewer) {
         if (!context_.services.open_with_system_viewer(path)) {
             QString message = "Nie udało się otworzyć pliku PDF „" + path + "” przeglądarką systemową.";
-            if (const std::string note = missing_system_opener_note(); !note.empty())
-                message += "\n" + QString::fromStdString(note);
-            context_.show_error(message);
-            return;
+            if (const std::string opener = missing_system_opener_note(); !opener.empty())
+                message += "\n" + QString::fromStdString(opener);
+            context_.show_error(message + note);
+        } else {
+            context_.services.show_information(context_.window, "OK", pdf_written_and_opened_message(path) + note);
         }
-        context_.services.show_information(context_.window, "OK", pdf_written_and_opened_message(path));
     } else {
-        context_.services.show_information(context_.window, "OK", pdf_written_message(path));
+        context_.services.show_information(context_.window, "OK", pdf_written_message(path) + note);
     }
+    emit print_ended();
 }
 
 void PrintAction::cancel_and_wait()

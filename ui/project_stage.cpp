@@ -30,7 +30,7 @@ QWidget* with_gaps(QWidget* widget, Gaps gaps)
 }  // namespace
 
 ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& state,
-                                 std::function<void()> print_labels)
+                                 std::function<void()> print_labels, std::function<void()> open_journal)
 {
     ProjectStage stage;
     QWidget* form = grid.form();
@@ -76,6 +76,9 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
     stage.print_button = ui.make_primary_button(print.inner, "Generuj PDF", std::move(print_labels));
     stage.print_button->setObjectName("print_button");
     print_grid->addWidget(with_gaps(stage.print_button, {10, 0}), 3, 0, 1, 2);
+    stage.journal_button = ui.make_secondary_button(print.inner, "Dziennik wydruków", std::move(open_journal));
+    stage.journal_button->setObjectName("journal_button");
+    print_grid->addWidget(with_gaps(stage.journal_button, {8, 0}), 4, 0, 1, 2);
     across(print.outer, {0, 10});
     _apply_print_mode(stage, state.print_mode_var.value());
     QObject::connect(&state.print_mode_var, &ObservableText::changed, stage.zebra_panel,
@@ -110,6 +113,11 @@ ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& sta
     rules->setWordWrap(true);
     rules->setTextInteractionFlags(Qt::TextSelectableByMouse);
     check_grid->addWidget(with_gaps(rules, {6, 2}), row++, 0, 1, 2);
+    stage.sscc_register_label = ui.make_muted_label(check.inner, state.validation_sscc_register);
+    stage.sscc_register_label->setObjectName("validation_sscc_register");
+    stage.sscc_register_label->setWordWrap(true);
+    stage.sscc_register_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    check_grid->addWidget(with_gaps(stage.sscc_register_label, {6, 2}), row++, 0, 1, 2);
     QLabel* sizes = ui.make_muted_label(check.inner, state.validation_gs1_sizes);
     sizes->setObjectName("validation_gs1_sizes");
     sizes->setWordWrap(true);

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the preview/PDF stage: hints, the disabled "Profil gotowy", the
-// print card with "Generuj PDF" and the validation card.
+// print card with "Generuj PDF" and "Dziennik wydruków", and the validation card.
 
 #include "ui/form_grid.h"
 #include "ui/ui_builder.h"
@@ -20,12 +20,14 @@ struct ProjectStage {
     QPushButton* profile_ready_button = nullptr;
     QComboBox* print_mode_combo = nullptr;
     QPushButton* print_button = nullptr;
+    QPushButton* journal_button = nullptr;  // "Dziennik wydruków"
     ZebraSettingsPanel* zebra_panel = nullptr;  // shown in the "Zebra" mode only
+    QLabel* sscc_register_label = nullptr;  // the validation card's line on the SSCC register
     std::vector<QWidget*> cells;
 };
 
 ProjectStage build_project_stage(UIBuilder& ui, FormGrid& grid, WindowState& state,
-                                 std::function<void()> print_labels);
+                                 std::function<void()> print_labels, std::function<void()> open_journal);
 
 // The print card for a mode: the printer's settings only in "Zebra", and the
 // print button's text ("Drukuj na Zebra" or "Generuj PDF").

@@ -6,19 +6,15 @@
 #include "storage/recipients.h"
 #include "storage/template_names.h"
 #include "ui/generation.h"
+#include "ui/sscc_register_view.h"
 #include "ui/workspace_stages.h"
 
 namespace zelvor {
 
-namespace {
-
-// The form memory writes through the observable texts, so the widgets show each value.
 FormFieldWriter window_form_writer(WindowState& state)
 {
     return [&state](std::string_view key, const std::string& value) { state.var(key).set(value); };
 }
-
-}  // namespace
 
 void _on_form_var_changed(WindowContext& context)
 {
@@ -80,6 +76,8 @@ void _on_recipient_changed(WindowContext& context)
     // The selection, the refreshes and the generation after it share one reading of the store.
     RecipientStoreReading reading(state.app);
     select_recipient(state.app, state.recipient_var.text(), window_form_writer(state));
+    // The restored form continues the register's series unless its start was typed.
+    offer_sscc_start_in_form(context);
     _refresh_template_text_fields(context);
     _refresh_form_labels(context);
     if (context.preview->shows_something())
@@ -104,6 +102,7 @@ void _initialize_recipient_form_state_tracking(WindowContext& context)
         return;
     // The first recipient becomes current exactly as after choosing it; nothing is generated.
     select_recipient(state.app, current, window_form_writer(state));
+    offer_sscc_start_in_form(context);
     _refresh_template_text_fields(context);
     _refresh_form_labels(context);
 }

@@ -1,6 +1,7 @@
 #include "ui/ui_services.h"
 
 #include "catalog/profile_import.h"
+#include "ui/taken_range_box.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -34,6 +35,11 @@ bool DesktopServices::confirm(QWidget* parent, const QString& title, const QStri
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+TakenRangeChoice DesktopServices::ask_taken_range(QWidget* parent, const QString& text)
+{
+    return ask_with_taken_range_box(parent, text);
 }
 
 std::optional<QString> DesktopServices::choose_profile_file(QWidget* parent, const QString& start_folder)

@@ -9,6 +9,8 @@
 
 namespace zelvor {
 
+enum class TakenRangeChoice;  // app/sscc_register.h
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -17,6 +19,8 @@ public:
     virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
     // True when the operator takes the action `accept` names, false for "Anuluj".
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept) = 0;
+    // The question before a print whose SSCCs are issued already (ui/taken_range_box.h): the facts in `text`.
+    virtual TakenRangeChoice ask_taken_range(QWidget* parent, const QString& text) = 0;
     // The chosen file, or nothing when the operator cancels; the dialog opens in `start_folder`.
     virtual std::optional<QString> choose_profile_file(QWidget* parent, const QString& start_folder) = 0;
     // Opens a file with the system's default application; false when that fails.
@@ -30,6 +34,7 @@ public:
     void show_warning(QWidget* parent, const QString& title, const QString& text) override;
     void show_information(QWidget* parent, const QString& title, const QString& text) override;
     bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept) override;
+    TakenRangeChoice ask_taken_range(QWidget* parent, const QString& text) override;
     std::optional<QString> choose_profile_file(QWidget* parent, const QString& start_folder) override;
     bool open_with_system_viewer(const QString& path) override;
 };

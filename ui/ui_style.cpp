@@ -56,6 +56,7 @@ QLabel[role="card_title"] { color: @text_main; font-family: "Segoe UI Semibold";
 QLabel[role="section_title"] { color: @gold; font-family: "Segoe UI Semibold"; font-size: 11pt; font-weight: 600; }
 QLabel[role="field_label"] { color: @text_soft; font-size: 9pt; }
 QLabel[role="muted"] { color: @text_muted; font-size: 8pt; }
+QLabel[role="muted"][alert="true"] { color: @warning; }
 QLineEdit { background: @bg_field; color: @text_main; border: 1px solid @border_soft; font-size: 10pt;
             padding: 3px 4px; selection-background-color: @border; selection-color: @text_main; }
 QLineEdit:focus { border: 1px solid @gold; }
@@ -69,6 +70,7 @@ QComboBox QAbstractItemView { background: @bg_field; color: @text_main; border: 
 QPushButton { background: @bg_button_secondary; color: @text_main; border: 1px solid @border_soft;
               padding: 6px 14px; font-family: "Segoe UI Semibold"; font-weight: 600; }
 QPushButton:hover, QPushButton:pressed { background: @secondary_active; }
+QMessageBox QPushButton:default { border: 1px solid @gold; }
 QPushButton[role="primary"] { background: @gold; color: @text_dark_on_gold; border: none; padding: 8px 12px;
                               font-size: 9pt; }
 QPushButton[role="primary"]:hover, QPushButton[role="primary"]:pressed { background: @gold_hover; color: @text_dark_on_gold; }
@@ -90,6 +92,18 @@ QScrollBar::down-arrow:vertical { image: url(@arrows/arrow_down.png); }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 QProgressBar { background: @bg_field; color: @text_main; border: 1px solid @border_soft; text-align: center; }
 QProgressBar::chunk { background: @gold; }
+QTableView { background: @bg_field; alternate-background-color: @bg_field_alt; color: @text_main;
+             gridline-color: @border; border: 1px solid @border_soft;
+             selection-background-color: @gold_dim; selection-color: @text_main; }
+QScrollBar:horizontal { background: @bg_panel; border: 1px solid @border; height: 14px; margin: 0; }
+QScrollBar::handle:horizontal { background: @bg_panel_soft; border: 1px solid @border; min-width: 28px; }
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; }
+QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }
+QHeaderView::section { background: @bg_panel_soft; color: @gold_soft; border: none; border-right: 1px solid @border;
+                       border-bottom: 1px solid @border; padding: 4px 6px; font-family: "Segoe UI Semibold"; }
+QDateEdit { background: @bg_field; color: @text_main; border: 1px solid @border_soft; padding: 3px 4px; }
+QDateEdit:disabled, QComboBox:disabled { color: @text_muted; }
+QCheckBox { color: @text_soft; spacing: 6px; }
 QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @border_soft; }
 )";
     const std::pair<const char*, QString> names[] = {
@@ -103,6 +117,7 @@ QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @bor
         {"@preview_bg", c.preview_bg},
         {"@gold_hover", c.gold_hover},
         {"@gold_soft", c.gold_soft},
+        {"@gold_dim", c.gold_dim},
         {"@gold", c.gold},
         {"@text_main", c.text_main},
         {"@text_soft", c.text_soft},
@@ -110,6 +125,7 @@ QToolTip { background: @bg_panel_soft; color: @text_main; border: 1px solid @bor
         {"@text_dark_on_gold", c.text_dark_on_gold},
         {"@border_soft", c.border_soft},
         {"@border", c.border},
+        {"@warning", c.warning},
         {"@secondary_active", SECONDARY_ACTIVE_BG},
         {"@arrows", arrows},
     };

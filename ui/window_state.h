@@ -37,6 +37,9 @@ public:
     ObservableText validation_gs1_sizes;
     // GS1 rule check of the form's batch and the layout's symbols after "Generuj"; empty before.
     ObservableText validation_gs1_rules;
+    // The SSCC register's line: the next free serial of the form's prefix, how
+    // many remain when few do, or why the register can't be used.
+    ObservableText validation_sscc_register;
 
     ObservableText& var(std::string_view key);          // one of the twelve form values
     ObservableText& text_var(std::string_view key);     // one of the eleven layout texts

@@ -2,6 +2,7 @@
 
 #include "app/pdf_system_print.h"
 #include "storage/json_file.h"
+#include "ui/sscc_register_view.h"
 
 namespace zelvor {
 
@@ -86,11 +87,14 @@ void ZebraPrintAction::print()
     const std::optional<PrinterSettings> settings = settings_for_printing();
     if (!settings)
         return;
+    const std::optional<StartChoice> start = choose_sscc_start(context_);
+    if (!start)
+        return;
     ZebraRunSnapshot snapshot;
     try {
         // Labels, layout, form values and settings of this moment: typing during the job changes nothing sent.
         snapshot = snapshot_zebra_run(context_.state.app, context_.state.logo, *settings, settings_.make_maker,
-                                      [](AppState&) {});
+                                      [](AppState&) {}, start);
     } catch (const NoPrinterAddress& error) {
         context_.services.show_information(context_.window, "Zebra", QString::fromUtf8(error.what()));
         return;
@@ -98,6 +102,29 @@ void ZebraPrintAction::print()
         context_.show_error(QString::fromUtf8(error.what()));
         return;
     }
+    start_job(std::move(snapshot), false);
+}
+
+void ZebraPrintAction::reprint(const ReprintPlan& plan)
+{
+    if (runner_.running())
+        return;
+    ZebraRunSnapshot snapshot;
+    try {
+        // An empty address sends the pallets where the job sent them.
+        const PrinterSettings settings = panel().typed_settings();
+        snapshot = snapshot_reprint_zebra(context_.state.app, plan, settings, settings_.make_maker);
+    } catch (const std::exception& error) {
+        context_.show_error(QString::fromUtf8(error.what()));
+        return;
+    }
+    start_job(std::move(snapshot), true);
+}
+
+void ZebraPrintAction::start_job(ZebraRunSnapshot snapshot, bool reprint)
+{
+    job_ = snapshot.job;
+    job_is_reprint_ = reprint;
     const int total = static_cast<int>(snapshot.labels.size());
     dialog_ = new QProgressDialog(label_text(0, total), "Anuluj", 0, total, context_.window);
     dialog_->setObjectName("zebra_progress");
@@ -154,12 +181,23 @@ void ZebraPrintAction::save_settings()
 void ZebraPrintAction::job_ended(int end, const QString& message)
 {
     close_dialog();
+    const std::shared_ptr<RegisteredJob> job = std::exchange(job_, nullptr);
     if (closing_)
         return;
+    QString note;
+    // The job's end is recorded by now: the pallets sent hold their SSCCs, the others don't.
+    if (job) {
+        if (!job_is_reprint_)
+            after_registered_print(context_, *job);
+        // Which SSCCs went out is the message's to say when not all of them did.
+        if (static_cast<ZebraJobReport::End>(end) == ZebraJobReport::End::completed)
+            note = moved_start_note(*job);
+    }
     if (static_cast<ZebraJobReport::End>(end) == ZebraJobReport::End::failed)
-        context_.show_error(message);
+        context_.show_error(message + note);
     else
-        context_.services.show_information(context_.window, "Zebra", message);
+        context_.services.show_information(context_.window, "Zebra", message + note);
+    emit job_finished();
 }
 
 void ZebraPrintAction::set_buttons_enabled(bool enabled)

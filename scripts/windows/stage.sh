@@ -2,9 +2,10 @@
 # Lays out the Windows folder that the zip and the MSI carry: both programs,
 # the DLLs they load (followed through their imports, system DLLs excepted),
 # the Qt plugins for the window (and the screenless command line), its style
-# and image files, the logo, the icon, the shipped profiles, README.txt and
-# licencje/ with the notice and licence of every file from elsewhere (a file
-# without one stops the script); every binary stripped.
+# and image files, the SQLite driver of the SSCC register, the logo, the icon,
+# the shipped profiles, README.txt and licencje/ with the notice and licence of
+# every file from elsewhere (a file without one stops the script); every binary
+# stripped.
 # Usage: stage.sh BUILD_DIR PREFIX OUT_DIR
 set -euo pipefail
 build=$1
@@ -17,12 +18,14 @@ compiler_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc
 search=("$prefix/bin" "$compiler_dlls" /usr/x86_64-w64-mingw32/lib)
 
 rm -rf "$out"
-mkdir -p "$out/platforms" "$out/imageformats" "$out/styles"
+mkdir -p "$out/platforms" "$out/imageformats" "$out/styles" "$out/sqldrivers"
 cp "$build/ui/zelvor-gs1.exe" "$build/cli/zelvor-gs1-cli.exe" "$out/"
 # The window draws on Windows' own platform; the command-line program needs no screen.
 cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qoffscreen.dll" "$out/platforms/"
 cp "$prefix/plugins/imageformats/"*.dll "$out/imageformats/"
 cp "$prefix/plugins/styles/"*.dll "$out/styles/"
+# The SSCC register is SQLite through Qt Sql; sqlite3.dll comes with the driver's imports.
+cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$out/sqldrivers/"
 cp "$repo/assets/zelvor.png" "$repo/assets/zelvor.ico" "$out/"
 if [ -d "$repo/profiles" ]; then cp -r "$repo/profiles" "$out/profiles"; fi
 

@@ -67,14 +67,19 @@ TEST_F(ZebraPrint, EveryPalletArrivesInOrderWithTheSettingsOfThisMoment)
         settings.label_width_mm = c.width_mm;
         settings.label_height_mm = c.height_mm;
         settings.copies = c.copies;
-        const ZebraJobReport report = _print_labels_zebra(state, {}, settings, test_maker(), quick_request());
+        ZebraPrintRequest request = quick_request();
+        std::vector<GeneratedLabel> reserved;
+        request.reserved = [&reserved](const RegisteredJob& job) { reserved = job.labels(); };
+        const ZebraJobReport report = _print_labels_zebra(state, {}, settings, test_maker(), request);
         EXPECT_EQ(report.end, ZebraJobReport::End::completed) << report.message;
-        // Generated on demand from the default form: three pallets.
+        // Generated on demand from the default form: three pallets, each case
+        // going on from the SSCCs the one before it took.
         ASSERT_EQ(state.last_generated_labels.size(), 3u);
+        ASSERT_EQ(reserved.size(), 3u);
         const std::vector<std::string> formats = printer.formats();
         ASSERT_EQ(formats.size(), 3u);
         for (std::size_t i = 0; i < formats.size(); ++i)
-            EXPECT_EQ(formats[i], std::string(c.head) + "^FD" + state.last_generated_labels[i].sscc_raw + "^FS^PQ" +
+            EXPECT_EQ(formats[i], std::string(c.head) + "^FD" + reserved[i].sscc_raw + "^FS^PQ" +
                                       std::to_string(c.copies) + "^XZ");
     }
 }

@@ -38,9 +38,9 @@ TEST_F(PdfCommand, WritesTheDefaultBatchWhereAskedAndPrintsThePath)
     const CliResult result = pdf({"--recipient", "Molkerei Kelvardin eG", "--output", target});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, QDir::toNativeSeparators(target).toStdString() + "\n");
-    // No progress when standard error is not a terminal; the symbols read back:
-    // Kod 1 and Kod 2 once, the SSCC of each of the three pallets.
-    EXPECT_EQ(result.err, "Kody odczytane: 5\n");
+    // No progress when standard error is not a terminal; the symbols read back
+    // (Kod 1 and Kod 2 once, the SSCC of each of the three pallets), and the SSCCs printed.
+    EXPECT_EQ(result.err, "Kody odczytane: 5\nWydrukowano SSCC 059011112222000011–059011112222000035 (palety 1–3).\n");
     const PdfTestFile file(test::read_file_bytes(target));
     EXPECT_EQ(file.pages().size(), 3u);
     EXPECT_EQ(file.page_image(0).size(), QSize(3508, 2480));

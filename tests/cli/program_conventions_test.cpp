@@ -14,8 +14,8 @@
 namespace zelvor {
 namespace {
 
-const char* const COMMANDS[] = {"labels", "barcode", "recipients", "layout", "import",
-                                "render", "pdf",     "preview",    "check",  "zpl"};
+const char* const COMMANDS[] = {"labels", "barcode", "recipients", "layout", "import", "render",
+                                "pdf",    "preview", "check",      "zpl",    "journal", "reprint"};
 
 class ProgramConventions : public ::testing::Test {
 protected:
@@ -64,10 +64,12 @@ TEST_F(ProgramConventions, EachCommandsHelpNamesItsOwnOptions)
         {"layout", "layout --recipient NAZWA\n"},
         {"import", "import PLIK\n"},
         {"render", "render --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--pallet N] --output PLIK.png\n"},
-        {"pdf", "pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf]\n"},
+        {"pdf", "pdf --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--output PLIK.pdf] [--reissue]\n"},
         {"preview", "preview --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--width PIKSELE]"},
         {"check", "check --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--dpi N [--label-mm SZERxWYS] [--margin-mm N]]\n"},
         {"zpl", "zpl --recipient NAZWA [--field KLUCZ=WARTOŚĆ]... [--printer ADRES | --queue NAZWA] [--dpi N]"},
+        {"journal", "journal [--since RRRR-MM-DD] [--until RRRR-MM-DD] [--recipient NAZWA] [--sscc SSCC]"},
+        {"reprint", "reprint --job NUMER [--pallets N-M] [--output PLIK] [--printer ADRES]\n"},
     };
     for (const auto& [command, synopsis] : cases) {
         for (const char* option : {"--help", "-h"}) {

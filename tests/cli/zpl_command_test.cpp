@@ -151,9 +151,11 @@ TEST_F(ZplCommand, SendsTheFormatsToThePrinterOfTheOptionOrOfTheSettings)
     const std::vector<std::string> in_file = formats_of(test::read_file_bytes(file));
     ASSERT_EQ(in_file.size(), 3u);
 
+    // The same SSCCs again (confirmed as reissued), so that the formats can be compared whole.
+    const QStringList same_ssccs{"--field", "sscc_start=1", "--reissue"};
     test::StandInPrinter by_option;
-    const CliResult sent =
-        run("zpl", KELVARDIN + QStringList{"--copies", "1", "--printer", QString::fromStdString(by_option.address())});
+    const CliResult sent = run("zpl", KELVARDIN + same_ssccs +
+                                          QStringList{"--copies", "1", "--printer", QString::fromStdString(by_option.address())});
     EXPECT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_NE(sent.err.find("Etykieta 3 z 3"), std::string::npos) << sent.err;
     EXPECT_EQ(by_option.formats(), in_file);
@@ -161,7 +163,7 @@ TEST_F(ZplCommand, SendsTheFormatsToThePrinterOfTheOptionOrOfTheSettings)
     test::StandInPrinter by_settings;
     test::write_file_bytes(data_dir.file("printer.json"),
                            "{\"address\": \"" + by_settings.address() + "\", \"copies\": 1}\n");
-    EXPECT_EQ(run("zpl", KELVARDIN).exit_code, 0);
+    EXPECT_EQ(run("zpl", KELVARDIN + same_ssccs).exit_code, 0);
     EXPECT_EQ(by_settings.formats(), in_file);
 
     test::StandInBehaviour paper_out;

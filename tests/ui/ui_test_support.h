@@ -5,6 +5,7 @@
 #include "storage/data_dir.h"
 #include "support/test_support.h"
 #include "ui/gs1_app.h"
+#include "ui/taken_range_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,6 +79,11 @@ public:
         boxes.push_back({"question", title, text + " [" + accept + "]"});
         return confirm_answer;
     }
+    TakenRangeChoice ask_taken_range(QWidget*, const QString& text) override
+    {
+        boxes.push_back({"question", QString::fromUtf8(TAKEN_RANGE_BOX_TITLE), text});
+        return taken_range_answer;
+    }
     std::optional<QString> choose_profile_file(QWidget*, const QString& start_folder) override
     {
         dialog_folders.push_back(start_folder);
@@ -93,6 +99,8 @@ public:
     std::optional<QString> next_file;
     std::vector<QString> dialog_folders;  // where each profile dialog opened
     bool confirm_answer = true;
+    // The operator's answer when the SSCCs of a print are issued already.
+    TakenRangeChoice taken_range_answer = TakenRangeChoice::cancel;
     std::vector<QString> opened;
     bool viewer_works = true;
 };

@@ -25,12 +25,13 @@ TEST_F(WindowTest, EachOperationReadsTheRecipientStoreOnce)
         {"Generuj", [&] { click("generate_button"); }, 1},
         {"selection that generates again", [&] { choose("recipient_combo", "Molkerei Kelvardin eG"); }, 1},
         {"to the preview stage, whose rows need no recipient", [&] { click("project_nav_button"); }, 0},
+        // The press, and at the run's end the generation of the next batch from the moved "SSCC start".
         {"Generuj PDF",
          [&] {
              click("print_button");
              wait_for_pdf_run_end();
          },
-         1},
+         2},
         {"back to the data stage", [&] { click("data_nav_button"); }, 1},
     };
     for (const Step& step : steps) {

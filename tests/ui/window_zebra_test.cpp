@@ -90,6 +90,8 @@ TEST_F(ZebraWindowTest, PrintingSendsEveryPalletWithTheProgressDialogAndKeepsThe
     copies->selectAll();
     QTest::keyClicks(copies, "3");
     click("print_button");
+    // The labels as sent: the job's end moves "SSCC start" on and generates the next batch.
+    const std::vector<GeneratedLabel> labels = window.state().app.last_generated_labels;
     ASSERT_TRUE(window.print_action().zebra().running());
     QProgressDialog* dialog = window.print_action().zebra().progress_dialog();
     ASSERT_NE(dialog, nullptr);
@@ -102,7 +104,6 @@ TEST_F(ZebraWindowTest, PrintingSendsEveryPalletWithTheProgressDialogAndKeepsThe
     EXPECT_EQ(services_.boxes[0].title, "Zebra");
     EXPECT_EQ(services_.boxes[0].text.toStdString(),
               "Drukarka „" + printer.address() + "” przyjęła wszystkie etykiety: palety 1–3.");
-    const std::vector<GeneratedLabel>& labels = window.state().app.last_generated_labels;
     ASSERT_EQ(labels.size(), 3u);
     const std::vector<std::string> formats = printer.formats();
     ASSERT_EQ(formats.size(), 3u);
@@ -250,13 +251,15 @@ TEST_F(ZebraWindowTest, AFileAddressCollectsTheFormatsAndIsNotAskedForItsState)
     click("check_printer_button");
     EXPECT_EQ(printer_state(), QString::fromUtf8("Stan drukarki: zapis do pliku, stanu nie da się sprawdzić"));
     click("print_button");
+    const std::vector<GeneratedLabel> labels = window.state().app.last_generated_labels;  // as written
     wait_for_zebra_end();
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].title, "Zebra");
     EXPECT_EQ(services_.boxes[0].text, QString::fromUtf8("Zapisano w pliku „") + QDir::toNativeSeparators(file) +
                                            QString::fromUtf8("” wszystkie etykiety: palety 1–3."));
     std::string expected;
-    for (const GeneratedLabel& label : window.state().app.last_generated_labels)
+    ASSERT_EQ(labels.size(), 3u);
+    for (const GeneratedLabel& label : labels)
         expected += "^XA^FD" + label.sscc_raw + "^FS^PQ2^XZ";
     EXPECT_EQ(read_file_bytes(file), expected);
 }
