@@ -509,6 +509,19 @@ TEST_F(SsccRegister, TheCsvIsWhatASpreadsheetInPolishSettingsReads)
     EXPECT_NE(bytes.find("\"400A\"\"B;C<GS>"), std::string::npos);  // quoted, the quote doubled
 }
 
+// The data directory deleted while the program runs: the register is made
+// anew on its next use, as the other stores are, and not written to the gone file.
+TEST_F(SsccRegister, ADeletedDataDirectoryGetsANewRegister)
+{
+    offer_sscc_start(state());
+    print_zpl(state());
+    ASSERT_TRUE(QDir(state().paths.data_dir).removeRecursively());
+    EXPECT_EQ(next_free_sscc_serial(state()), 1);
+    EXPECT_TRUE(QFileInfo::exists(journal_path(state().paths)));
+    print_zpl(state());
+    EXPECT_EQ(journal_jobs(state()).size(), 1u);
+}
+
 TEST_F(SsccRegister, TheJournalListsJobsAndTheHistoryOfAnSscc)
 {
     offer_sscc_start(state());
