@@ -547,7 +547,11 @@ public:
             pallets.push_back(std::move(pallet));
         }
         result.job_id = next_job_id(doing);
-        insert_job(result.job_id, request.header, pallets, *owner, doing);
+        // The form as the labels were printed: from the serial reserved, one label per pallet.
+        JobHeader header = request.header;
+        header.form["sscc_start"] = std::to_string(result.range.first);
+        header.form["pallets"] = std::to_string(count);
+        insert_job(result.job_id, header, pallets, *owner, doing);
         transaction.commit();
         result.owner = std::move(owner);
         return result;

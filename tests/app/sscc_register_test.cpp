@@ -161,6 +161,7 @@ TEST_F(SsccRegister, AProposalTakenMeanwhileMovesToTheNextFreeSerial)
               "Numer startowy SSCC 1 był już zajęty, więc numery przesunięto do następnego wolnego. Wydrukowano SSCC " +
                   sscc(4) + "–" + sscc(6) + " (palety 1–3).");
     EXPECT_EQ(job->form().at("sscc_start"), "4");
+    EXPECT_EQ(journal_job(state(), job->job_id())->form.at("sscc_start"), "4");
 }
 
 // Serials 1-3 printed; then a typed start, checked, answered and printed to a ZPL file.
