@@ -514,6 +514,9 @@ TEST_F(SsccRegister, TheCsvIsWhatASpreadsheetInPolishSettingsReads)
 // anew on its next use, as the other stores are, and not written to the gone file.
 TEST_F(SsccRegister, ADeletedDataDirectoryGetsANewRegister)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows does not delete a folder while the register in it is open";
+#endif
     offer_sscc_start(state());
     print_zpl(state());
     ASSERT_TRUE(QDir(state().paths.data_dir).removeRecursively());
