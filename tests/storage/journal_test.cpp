@@ -423,9 +423,9 @@ TEST_F(JournalTest, ARegisterThatCannotBeWrittenStopsTheReservation)
         FAIL() << "no error";
     } catch (const JournalError& error) {
         EXPECT_EQ(error.kind(), JournalError::Kind::read_only);
-        EXPECT_EQ(std::string(error.what()),
-                  "Nie udało się zarezerwować numerów SSCC (nic nie zostało wydrukowane) w rejestrze SSCC „" +
-                      QDir::toNativeSeparators(path()).toStdString() + "”: plik albo jego folder jest tylko do odczytu.");
+        EXPECT_EQ(std::string(error.what()), "Rejestr SSCC „" + QDir::toNativeSeparators(path()).toStdString() +
+                                                 "”: nie udało się zarezerwować numerów: plik albo jego folder jest "
+                                                 "tylko do odczytu. Nic nie zostało wydrukowane.");
     }
     EXPECT_EQ(reader->jobs().size(), 1u);
 }
@@ -450,10 +450,10 @@ TEST_F(JournalTest, AFullDiskStopsTheReservationAndKeepsTheRegister)
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous_handler);
-    EXPECT_NE(message.find("Nie udało się zarezerwować numerów SSCC (nic nie zostało wydrukowane) w rejestrze SSCC"),
+    EXPECT_NE(message.find("”: nie udało się zarezerwować numerów: błąd zapisu albo odczytu dysku (plik jest za duży). "
+                           "Nic nie zostało wydrukowane."),
               std::string::npos)
         << message;
-    EXPECT_NE(message.find("plik jest za duży"), std::string::npos) << message;
     open_journal.reset();
     EXPECT_EQ(journal().next_free_serial(PREFIX), 4);
     EXPECT_EQ(journal().jobs().size(), 1u);
