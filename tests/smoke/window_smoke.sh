@@ -48,7 +48,7 @@ xdotool key ctrl+p
 box=$(timeout 60 xdotool search --sync --onlyvisible --name '^OK$' | head -1)
 [ -n "$box" ] || { echo "no box titled OK after Ctrl+P"; exit 1; }
 [ -f "$out/tmp/gs1_labels_print.pdf" ] || { echo "Ctrl+P wrote no gs1_labels_print.pdf in TMPDIR"; exit 1; }
-ZELVOR_GS1_DATA_DIR="$out/data" "$cli" pdf --recipient "Molkerei Kelvardin eG" \
+ZELVOR_GS1_DATA_DIR="$out/data" "$cli" pdf --recipient "Molkerei Kelvardin eG" --field sscc_start=1 --reissue \
   --output "$out/cli.pdf" >"$out/cli_pdf.log" 2>&1 || { echo "the command line's pdf failed: $(cat "$out/cli_pdf.log")"; exit 1; }
 same_pdf_pages "$out/tmp/gs1_labels_print.pdf" "$out/cli.pdf"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"

@@ -95,7 +95,7 @@ app_pid=
 
 # The command line prints the same batch in the same pixels: both draw label
 # texts with FreeType, whatever Windows draws its own texts with.
-(cd "$folder" && wine ./zelvor-gs1-cli.exe pdf --recipient "Molkerei Kelvardin eG" --output 'C:\cli.pdf') \
+(cd "$folder" && wine ./zelvor-gs1-cli.exe pdf --recipient "Molkerei Kelvardin eG" --field sscc_start=1 --reissue --output 'C:\cli.pdf') \
   >"$out/cli_pdf.log" 2>&1 || { echo "the command line's pdf failed: $(cat "$out/cli_pdf.log")"; exit 1; }
 same_pdf_pages "$temp_pdf" "$WINEPREFIX/drive_c/cli.pdf"
 echo "screenshot: $out/window.png"
