@@ -25,7 +25,7 @@ configure_strict() {
 }
 configure_strict build g++ -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel
-configure_strict build-clang clang++ -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON
+configure_strict build-clang clang++ -DCMAKE_BUILD_TYPE=Release -DZELVOR_FUZZ=ON -DZELVOR_BENCHMARKS=OFF
 cmake --build build-clang --parallel
 
 export QT_QPA_PLATFORM=offscreen

@@ -55,9 +55,11 @@ std::vector<std::uint8_t> changed_row(int y, int growth)
     std::vector<std::uint8_t> row = static_row(y);
     for (std::size_t i = 0; i < row.size(); i += 3)
         row[i] = static_cast<std::uint8_t>(row[i] ^ 0x5A);
-    if (growth >= 0)
-        row.insert(row.end(), static_cast<std::size_t>(growth), static_cast<std::uint8_t>(y * 7));
-    else
+    if (growth >= 0) {
+        // One byte at a time: g++ at -O1 cannot bound a counted insert here and warns falsely.
+        for (int i = 0; i < growth; ++i)
+            row.push_back(static_cast<std::uint8_t>(y * 7));
+    } else
         row.resize(row.size() - static_cast<std::size_t>(-growth));
     return row;
 }
