@@ -185,7 +185,8 @@ TEST_F(ZplCommand, WithoutTheStatusCheckADeviceThatNeverAnswersTakesTheJob)
     one_way.state.silent = true;
     test::StandInPrinter printer(one_way);
     const CliResult sent =
-        run("zpl", KELVARDIN + QStringList{"--no-status-check", "--printer", QString::fromStdString(printer.address())});
+        run("zpl", KELVARDIN + QStringList{"--no-status-check", "--field", "sscc_start=1", "--reissue", "--printer",
+                                           QString::fromStdString(printer.address())});
     EXPECT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_NE(sent.out.find("nie potwierdziła ich odbioru"), std::string::npos) << sent.out;
     EXPECT_TRUE(test::eventually([&] { return printer.received().toStdString() == test::read_file_bytes(file); }));

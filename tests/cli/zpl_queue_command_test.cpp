@@ -82,7 +82,8 @@ TEST_F(ZplQueueCommand, TheQueuesDevicePrintsExactlyTheBytesOfTheOutputFileInOne
         cupsFreeJobs(count, jobs);
     }
 #endif
-    const CliResult sent = run(batch + QStringList{"--queue", queue});
+    // The same SSCCs as the file's, on purpose: the register would move a new print on.
+    const CliResult sent = run(batch + QStringList{"--field", "sscc_start=1", "--reissue", "--queue", queue});
     ASSERT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_EQ(sent.out, "Etykiety przekazane do kolejki wydruku „" + queue.toStdString() +
                             "” jako jedno zadanie „Partia L-2207, palety 1–4”: palety 1–4. Kolejka nie potwierdza "
