@@ -177,8 +177,24 @@ void AtomicFile::commit()
 
     const QString part = file_.fileName();
 #ifdef _WIN32
-    if (!MoveFileExW(reinterpret_cast<LPCWSTR>(part.utf16()), reinterpret_cast<LPCWSTR>(target_path_.utf16()),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const auto replace = [&] {
+        return MoveFileExW(reinterpret_cast<LPCWSTR>(part.utf16()), reinterpret_cast<LPCWSTR>(target_path_.utf16()),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    };
+    bool replaced = replace();
+    // Another program that reads the old file for a moment (a second instance
+    // starting up, a virus scanner) makes Windows refuse the replace; a short
+    // wait lets it finish before the refusal counts.
+    for (int attempt = 0; !replaced && attempt < 20; ++attempt) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED && code != ERROR_LOCK_VIOLATION)
+            break;
+        if (QFileInfo(target_path_).isDir())
+            break;
+        Sleep(50);
+        replaced = replace();
+    }
+    if (!replaced) {
         const DWORD code = GetLastError();
         // A folder put in the file's place since the start gives "access denied" too.
         if (QFileInfo(target_path_).isDir())

@@ -114,6 +114,8 @@ TEST_F(RegisterCommands, PdfGoesOnFromTheNextFreeSerialAndRefusesATakenStart)
 TEST_F(RegisterCommands, ProcessesPrintingAtOnceGetDisjointRanges)
 {
     constexpr int processes = 8;
+    // The stores made first: the race under test is the register's, not the first start-up's.
+    ASSERT_EQ(run({"recipients"}).exit_code, 0);
     std::vector<std::unique_ptr<QProcess>> running;
     for (int i = 0; i < processes; ++i)
         running.emplace_back(start_cli(QStringList{"pdf"} + kelvardin() +
