@@ -1,6 +1,7 @@
 #include "app/sscc_register.h"
 
 #include "app/app_version.h"
+#include "app/print_journal.h"
 #include "app/register_settings.h"
 #include "core/number_readers.h"
 #include "render/print/label_drawing.h"
@@ -36,11 +37,6 @@ std::optional<std::int64_t> start_serial(const FormValues& form)
     } catch (const UserError&) {
         return std::nullopt;
     }
-}
-
-std::string date_time_text(const QDateTime& time)
-{
-    return time.toString("dd.MM.yyyy HH:mm:ss").toStdString();
 }
 
 std::string ssccs_span_text(const std::vector<GeneratedLabel>& labels)
@@ -258,7 +254,7 @@ std::string taken_range_message(const RangeFacts& facts)
     std::string text = "Numery SSCC tej partii były już wydane.";
     if (facts.first_taken) {
         const IssuedSscc& first = *facts.first_taken;
-        text += " Pierwszy z nich, " + first.sscc + ", wydrukowano " + date_time_text(first.printed) +
+        text += " Pierwszy z nich, " + first.sscc + ", wydrukowano " + job_time_text(first.printed) +
                 " dla odbiorcy „" + first.recipient + "” (partia „" + first.batch + "”, zadanie nr " +
                 std::to_string(first.job_id) + ", " + std::string(pallet_kind_text(first.kind)) + ", " +
                 std::string(pallet_state_text(first.state)) + ").";

@@ -507,7 +507,7 @@ public:
 
     BatchReservation reserve_batch(const BatchReservationRequest& request)
     {
-        const std::string doing = "zarezerwować numerów SSCC (nic nie zostało wydrukowane)";
+        const std::string doing = "zarezerwować numerów";
         const PrefixNumber prefix = prefix_number(request.range.prefix);
         BatchReservation result;
         // Held before the reservation is visible to anyone.
@@ -560,7 +560,11 @@ public:
             pallets.push_back(std::move(pallet));
         }
         result.job_id = next_job_id(doing);
-        insert_job(result.job_id, request.header, pallets, *owner, doing);
+        // The form as the labels were printed: from the serial reserved, one label per pallet.
+        JobHeader header = request.header;
+        header.form["sscc_start"] = std::to_string(result.range.first);
+        header.form["pallets"] = std::to_string(count);
+        insert_job(result.job_id, header, pallets, *owner, doing);
         transaction.commit();
         result.owner = std::move(owner);
         return result;
@@ -568,7 +572,7 @@ public:
 
     ReprintReservation reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
     {
-        const std::string doing = "zarezerwować numerów SSCC (nic nie zostało wydrukowane)";
+        const std::string doing = "zarezerwować numerów";
         std::vector<PalletRow> rows;
         for (const ReprintPallet& pallet : pallets) {
             PalletRow row;
@@ -862,13 +866,28 @@ std::int64_t Journal::next_free_serial(std::string_view prefix_digits)
 }
 
 RangeFacts Journal::check_range(const SerialRange& range) { return impl_->check_range(range); }
+namespace {
+
+// A reservation that fails stops its print before any output, and says so.
+template <typename Reserve>
+auto reserving(Reserve reserve)
+{
+    try {
+        return reserve();
+    } catch (const JournalError& error) {
+        throw JournalError(error.kind(), std::string(error.what()) + " Nic nie zostało wydrukowane.");
+    }
+}
+
+}  // namespace
+
 BatchReservation Journal::reserve_batch(const BatchReservationRequest& request)
 {
-    return impl_->reserve_batch(request);
+    return reserving([&] { return impl_->reserve_batch(request); });
 }
 ReprintReservation Journal::reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
 {
-    return impl_->reserve_reprint(header, pallets);
+    return reserving([&] { return impl_->reserve_reprint(header, pallets); });
 }
 void Journal::finish_job(std::int64_t job_id, const std::vector<PalletStateRun>& runs)
 {

@@ -269,7 +269,8 @@ public:
     RangeFacts check_range(const SerialRange& range);
 
     // One write transaction: the serials decided, the job and its pallets
-    // recorded "zarezerwowana". JournalError (busy, read-only, full disk...).
+    // recorded "zarezerwowana", the form's `sscc_start` and `pallets` as the
+    // serials reserved. JournalError (busy, read-only, full disk...).
     BatchReservation reserve_batch(const BatchReservationRequest& request);
     // The same SSCCs again, recorded "ponowna".
     ReprintReservation reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets);

@@ -40,7 +40,7 @@ constexpr const char* PRINTING_STOPPED =
 [[noreturn]] void throw_error(JournalError::Kind kind, const QString& path, const std::string& doing,
                               const std::string& reason)
 {
-    std::string message = "Nie udało się " + doing + " w rejestrze SSCC „" + shown(path) + "”: " + reason + ".";
+    std::string message = "Rejestr SSCC „" + shown(path) + "”: nie udało się " + doing + ": " + reason + ".";
     if (kind == JournalError::Kind::not_a_database || kind == JournalError::Kind::damaged)
         message += PRINTING_STOPPED;
     throw JournalError(kind, message);
@@ -87,7 +87,8 @@ void fail(const QSqlError& error, const QString& path, const std::string& doing,
     const std::string with_system = system_reason.empty() ? "" : " (" + system_reason + ")";
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    switch (ok ? code : -1) {
+    // Extended codes (778, a failed write) carry their primary code in the low byte.
+    switch (ok ? code & 0xff : -1) {
     case SQLITE_BUSY_CODE:
     case SQLITE_LOCKED_CODE:
         throw_error(JournalError::Kind::busy, path, doing,

@@ -75,8 +75,7 @@ std::shared_ptr<JournalOwnerLock> own_lock(const QString& journal_path)
         make_folder(folder);
     } catch (const UserError&) {
         throw JournalError(JournalError::Kind::read_only,
-                           "Nie udało się utworzyć folderu „" + shown +
-                               "” na znaczniki zadań rejestru SSCC; nic nie zostało wydrukowane.");
+                           "Nie udało się utworzyć folderu „" + shown + "” na znaczniki zadań rejestru SSCC.");
     }
     const QString name = QString::number(QCoreApplication::applicationPid()) + "-" +
                          QString::number(QRandomGenerator::system()->generate64(), 16) + ".lock";
@@ -84,8 +83,7 @@ std::shared_ptr<JournalOwnerLock> own_lock(const QString& journal_path)
     lock->file.setStaleLockTime(0);  // no age limit: only a dead owner makes a lock stale
     if (!lock->file.tryLock(0))
         throw JournalError(JournalError::Kind::read_only,
-                           "Nie udało się zapisać znacznika zadania w folderze „" + shown +
-                               "” rejestru SSCC; nic nie zostało wydrukowane.");
+                           "Nie udało się zapisać znacznika zadania w folderze „" + shown + "” rejestru SSCC.");
     locks.held[key] = lock;
     return lock;
 }

@@ -161,6 +161,7 @@ TEST_F(SsccRegister, AProposalTakenMeanwhileMovesToTheNextFreeSerial)
               "Numer startowy SSCC 1 był już zajęty, więc numery przesunięto do następnego wolnego. Wydrukowano SSCC " +
                   sscc(4) + "–" + sscc(6) + " (palety 1–3).");
     EXPECT_EQ(job->form().at("sscc_start"), "4");
+    EXPECT_EQ(journal_job(state(), job->job_id())->form.at("sscc_start"), "4");
 }
 
 // Serials 1-3 printed; then a typed start, checked, answered and printed to a ZPL file.
@@ -513,6 +514,9 @@ TEST_F(SsccRegister, TheCsvIsWhatASpreadsheetInPolishSettingsReads)
 // anew on its next use, as the other stores are, and not written to the gone file.
 TEST_F(SsccRegister, ADeletedDataDirectoryGetsANewRegister)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows does not delete a folder while the register in it is open";
+#endif
     offer_sscc_start(state());
     print_zpl(state());
     ASSERT_TRUE(QDir(state().paths.data_dir).removeRecursively());

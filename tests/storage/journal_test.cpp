@@ -456,6 +456,28 @@ TEST_F(JournalTest, ARegisterLockedPastTheBusyTimeoutStopsTheReservation)
     EXPECT_FALSE(reserve(1, 3, StartChoice::as_given).refused);
 }
 
+// A register that can't be written (opened read-only here, as a read-only
+// folder leaves it; the tests run as root, for whom no folder is read-only):
+// the reservation stops and says why.
+TEST_F(JournalTest, ARegisterThatCannotBeWrittenStopsTheReservation)
+{
+    printed(1, 3);
+    std::unique_ptr<Journal> reader = Journal::open(path(), Journal::Access::read_only);
+    BatchReservationRequest request;
+    request.header = header();
+    request.range = {PREFIX, 4, 3};
+    try {
+        reader->reserve_batch(request);
+        FAIL() << "no error";
+    } catch (const JournalError& error) {
+        EXPECT_EQ(error.kind(), JournalError::Kind::read_only);
+        EXPECT_EQ(std::string(error.what()), "Rejestr SSCC „" + QDir::toNativeSeparators(path()).toStdString() +
+                                                 "”: nie udało się zarezerwować numerów: plik albo jego folder jest "
+                                                 "tylko do odczytu. Nic nie zostało wydrukowane.");
+    }
+    EXPECT_EQ(reader->jobs().size(), 1u);
+}
+
 #ifndef _WIN32
 // A file size limit stands in for a full disk, as for the PDF: the
 // reservation fails with its reason and the register stays as it was.
@@ -476,10 +498,10 @@ TEST_F(JournalTest, AFullDiskStopsTheReservationAndKeepsTheRegister)
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous_handler);
-    EXPECT_NE(message.find("Nie udało się zarezerwować numerów SSCC (nic nie zostało wydrukowane) w rejestrze SSCC"),
+    EXPECT_NE(message.find("”: nie udało się zarezerwować numerów: błąd zapisu albo odczytu dysku (plik jest za duży). "
+                           "Nic nie zostało wydrukowane."),
               std::string::npos)
         << message;
-    EXPECT_NE(message.find("plik jest za duży"), std::string::npos) << message;
     open_journal.reset();
     EXPECT_EQ(journal().next_free_serial(PREFIX), 4);
     EXPECT_EQ(journal().jobs().size(), 1u);
