@@ -9,6 +9,7 @@
 #include "ui/generation.h"
 #include "ui/profile_actions.h"
 #include "ui/recipient_selection.h"
+#include "ui/register_settings_panel.h"
 #include "ui/workspace_stages.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ QWidget* GS1App::build_left_card(QWidget* parent)
     handlers.generate = [this] { generate(); };
     context.data_stage = build_data_stage(ui, grid, *state_, names, handlers);
     context.project_stage = build_project_stage(ui, grid, *state_, [this] { print_labels(); });
+    add_register_settings_panel(ui, grid, context);
     grid.finish();
     context.stage_widgets["data"] = context.data_stage.cells;
     context.stage_widgets["project"] = context.project_stage.cells;
