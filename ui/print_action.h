@@ -3,6 +3,7 @@
 // its progress dialog, and the boxes of each outcome.
 
 #include "app/zebra_print.h"
+#include "ui/job_progress_dialog.h"
 #include "ui/pdf_job_runner.h"
 #include "ui/window_context.h"
 #include "ui/zebra_print_action.h"

@@ -4,6 +4,7 @@
 // z M", "Anuluj"), "Sprawdź drukarkę", and the boxes of each outcome.
 
 #include "app/zebra_print.h"
+#include "ui/job_progress_dialog.h"
 #include "ui/window_context.h"
 #include "ui/zebra_job_runner.h"
 
