@@ -3,6 +3,7 @@
 #include "core/gs1_core.h"
 #include "storage/data_dir.h"
 #include "storage/journal_engine.h"
+#include "storage/journal_location.h"
 #include "storage/journal_owner.h"
 #include "storage/journal_schema.h"
 #include "storage/json.h"
@@ -235,16 +236,12 @@ public:
 
     void open()
     {
-        if (access_ == Access::read_write)
-            make_folder(QFileInfo(path_).absolutePath());
-        else if (!QFileInfo::exists(path_))
-            throw JournalError(JournalError::Kind::failed, "Rejestr SSCC „" + shown() + "” jeszcze nie istnieje.");
         db_ = journal_engine::open_connection(name_, path_, access_, busy_timeout_ms_);
         // Read first: a file that is no register is refused before anything is written to it.
         const int version = journal_engine::schema_version(db_, path_);
         if (version > JOURNAL_SCHEMA_VERSION)
             throw JournalError(JournalError::Kind::newer_schema,
-                               "Rejestr SSCC „" + shown() + "” zapisała nowsza wersja programu (schemat " +
+                               "Rejestr SSCC " + named() + " zapisała nowsza wersja programu (schemat " +
                                    std::to_string(version) + ", ten program zna schemat " +
                                    std::to_string(JOURNAL_SCHEMA_VERSION) +
                                    "). Drukowanie jest wstrzymane, bo bez rejestru numery SSCC mogłyby się "
@@ -258,15 +255,17 @@ public:
         if (version < JOURNAL_SCHEMA_VERSION) {
             if (access_ == Access::read_only)
                 throw JournalError(JournalError::Kind::read_only,
-                                   "Rejestr SSCC „" + shown() + "” ma starszy schemat, a jest tylko do odczytu.");
+                                   "Rejestr SSCC " + named() + " ma starszy schemat, a jest tylko do odczytu.");
             migrate();
         }
     }
 
-    std::string shown() const { return display_path(path_).toStdString(); }
+    // "„C:\\...\\journal.sqlite”" or "na serwerze „host:5432/db”".
+    std::string named() const { return journal_engine::register_named(path_); }
 
     QSqlQuery prepare(const QString& sql, const std::string& doing)
     {
+        const journal_engine::StatementWatch watch(db_, busy_timeout_ms_);
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
@@ -276,12 +275,14 @@ public:
 
     void exec(QSqlQuery& query, const std::string& doing)
     {
+        const journal_engine::StatementWatch watch(db_, busy_timeout_ms_);
         if (!query.exec())
             journal_engine::fail(query.lastError(), path_, doing, busy_timeout_ms_);
     }
 
     void exec(const QString& sql, const std::string& doing)
     {
+        const journal_engine::StatementWatch watch(db_, busy_timeout_ms_);
         QSqlQuery query(db_);
         if (!query.exec(sql))
             journal_engine::fail(query.lastError(), path_, doing, busy_timeout_ms_);
@@ -292,7 +293,7 @@ public:
     public:
         WriteTransaction(Impl& impl, std::string doing) : impl_(impl), doing_(std::move(doing))
         {
-            impl_.exec(journal_engine::begin_write_statement(), doing_);
+            impl_.exec(journal_engine::begin_write_statement(impl_.db_), doing_);
         }
         ~WriteTransaction()
         {
@@ -322,13 +323,14 @@ public:
     void migrate()
     {
         WriteTransaction transaction(*this, "utworzyć schematu");
+        journal_engine::lock_schema(db_, path_, busy_timeout_ms_);
         // Read again inside the lock: another process may have migrated meanwhile.
         const int version = journal_engine::schema_version(db_, path_);
         for (const JournalMigration& migration : journal_migrations()) {
             if (migration.to_version <= version)
                 continue;
-            for (const char* statement : migration.statements)
-                exec(QString::fromUtf8(statement), transaction.doing());
+            for (const QString& statement : journal_engine::migration_statements(db_, migration))
+                exec(statement, transaction.doing());
             journal_engine::set_schema_version(db_, path_, migration.to_version);
         }
         transaction.commit();
@@ -412,7 +414,7 @@ public:
 
     std::int64_t next_job_id(const std::string& doing)
     {
-        QSqlQuery query = prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM jobs", doing);
+        QSqlQuery query = prepare(journal_engine::next_job_id_statement(db_), doing);
         exec(query, doing);
         return query.next() ? query.value(0).toLongLong() : 1;
     }
@@ -493,6 +495,18 @@ public:
         }
     }
 
+    // The prefix's counter row, locked until the transaction ends: stations
+    // reserving under one prefix take turns, each seeing what the one before
+    // it reserved (on SQLite the write transaction has made them take turns already).
+    void lock_prefix_counter(const std::string& prefix_digits, const std::string& doing)
+    {
+        QSqlQuery lock = prepare("INSERT INTO sscc_counters (prefix, reservations) VALUES (?, 1) ON CONFLICT (prefix) "
+                                 "DO UPDATE SET reservations = sscc_counters.reservations + 1",
+                                 doing);
+        lock.addBindValue(text(prefix_digits));
+        exec(lock, doing);
+    }
+
     BatchReservation reserve_batch(const BatchReservationRequest& request)
     {
         const std::string doing = "zarezerwować numerów";
@@ -501,6 +515,7 @@ public:
         // Held before the reservation is visible to anyone.
         std::shared_ptr<JournalOwnerLock> owner = journal_owner::own_lock(path_);
         WriteTransaction transaction(*this, doing);
+        lock_prefix_counter(digits_only(request.range.prefix), doing);
         result.range = request.range;
         result.last_serial = prefix.last_serial;
         const std::int64_t count = request.range.count;
@@ -584,7 +599,8 @@ public:
         const std::string doing = "zapisać stanu wydrukowanych palet";
         WriteTransaction transaction(*this, doing);
         QSqlQuery update = prepare(
-            "UPDATE pallets SET state = ? WHERE job_id = ? AND pallet_no >= ? AND pallet_no <= ? AND state = ?", doing);
+            "UPDATE pallets SET state = ? WHERE job_id = ? AND pallet_no >= ? AND pallet_no <= ? AND state IN (?, ?)",
+            doing);
         for (const PalletStateRun& run : runs) {
             if (run.last_pallet_no < run.first_pallet_no)
                 continue;
@@ -593,6 +609,8 @@ public:
             update.addBindValue(run.first_pallet_no);
             update.addBindValue(run.last_pallet_no);
             update.addBindValue(state_word(PalletState::reserved));
+            // Taken for a dead job's while the server had lost the job's lock (restarted): the job's own end knows better.
+            update.addBindValue(state_word(PalletState::aborted));
             exec(update, doing);
         }
         QSqlQuery end = prepare("UPDATE jobs SET ended_at = ? WHERE id = ?", doing);
@@ -814,6 +832,7 @@ public:
     }
 
     const QString& path() const { return path_; }
+    bool still_in_place() { return journal_engine::still_in_place(db_, path_, busy_timeout_ms_); }
 
 private:
     QString path_;
@@ -828,7 +847,8 @@ Journal::~Journal() = default;
 
 std::unique_ptr<Journal> Journal::open(const QString& path, Access access, int busy_timeout_ms)
 {
-    auto impl = std::make_unique<Impl>(QFileInfo(path).absoluteFilePath(), access, busy_timeout_ms);
+    auto impl = std::make_unique<Impl>(is_server_location(path) ? path.trimmed() : QFileInfo(path).absoluteFilePath(),
+                                       access, busy_timeout_ms);
     impl->open();
     std::unique_ptr<Journal> journal(new Journal(std::move(impl)));
     journal->sweep_dead_jobs();
@@ -839,7 +859,7 @@ const QString& Journal::path() const { return impl_->path(); }
 
 bool Journal::still_in_place() const
 {
-    return QFileInfo::exists(impl_->path());
+    return impl_->still_in_place();
 }
 
 std::int64_t Journal::next_free_serial(std::string_view prefix_digits)
@@ -892,6 +912,8 @@ void Journal::for_each_pallet(const JobFilter& filter,
 std::int64_t Journal::bytes_on_disk() const
 {
     std::int64_t bytes = 0;
+    if (is_server_location(impl_->path()))
+        return bytes;
     for (const QString& suffix : {QString(), QString("-wal")})
         bytes += QFileInfo(impl_->path() + suffix).size();
     return bytes;

@@ -1,6 +1,7 @@
 #pragma once
 // The SSCC register and print journal: every SSCC the program issued, with the
-// job and pallet that printed it, in `journal.sqlite` of the data directory.
+// job and pallet that printed it, in `journal.sqlite` of the data directory,
+// or on a PostgreSQL server that several stations share (journal_location.h).
 // This module is the only one that speaks SQL; its queries are plain SQL that
 // a PostgreSQL server takes as well, the engine's own statements (pragmas,
 // the write transaction, the busy timeout, the schema version) kept in
@@ -16,7 +17,13 @@
 // beside the register while one of its jobs runs (QLockFile, no age limit:
 // pid, host and program name decide) and names it in its jobs. A job without
 // an end whose owner's lock can be taken belongs to a process that is gone,
-// or was left by its process without an end.
+// or was left by its process without an end. On a server the lock is an
+// advisory lock of the server that the process holds on a connection of its
+// own (journal_server_owner.h), which every station can probe.
+//
+// On a server, stations print at once: a reservation first locks the row of
+// its prefix's counter (sscc_counters), so that the next free serial is taken
+// by one station at a time, and a unique index keeps each SSCC issued as new once.
 //
 // One Journal is one connection: use it on the thread that opened it.
 
@@ -42,7 +49,7 @@ class JournalOwnerLock;
 
 inline constexpr const char* JOURNAL_FILE_NAME = "journal.sqlite";
 // The schema this program writes; a register of a newer one is refused.
-inline constexpr int JOURNAL_SCHEMA_VERSION = 1;
+inline constexpr int JOURNAL_SCHEMA_VERSION = 2;
 
 // How a pallet came to be printed.
 enum class PalletKind {
@@ -70,8 +77,8 @@ std::optional<JobMode> job_mode_from_text(std::string_view text);
 // Every state but "niewysłana" holds its SSCC: issued, or about to be.
 bool state_holds_sscc(PalletState state);
 
-// Why the register can't be used. The message is Polish and names the file;
-// a print stops before any output.
+// Why the register can't be used. The message is Polish and names the file
+// (or the server); a print stops before any output.
 class JournalError : public UserError {
 public:
     enum class Kind {
@@ -82,6 +89,15 @@ public:
         read_only,       // the folder or the file can't be written
         disk_full,
         failed,          // any other failure of the engine
+        // A register on a server (journal_location.h); the message names the server.
+        bad_address,      // the URI can't be read or holds a password
+        unreachable,      // no answer to the connection, no such host
+        refused,          // the connection was refused, or the server turned the station away
+        authentication,   // the password was wrong, or there is none for this server
+        tls,              // no encrypted connection with a trusted certificate
+        stalled,          // the server stopped answering
+        connection_lost,  // the connection broke off (server stopped, network gone)
+        no_privilege,     // the role may not do this (create the schema, write the rows)
     };
     JournalError(Kind kind, const std::string& message) : UserError(message), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -229,7 +245,8 @@ public:
     enum class Access { read_write, read_only };
     static constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
 
-    // Opens the register at `path`, creating it (and its folder) on first use;
+    // Opens the register at `path` (a file, or a server's URI), creating it (and
+    // its folder, or the server's tables) on first use;
     // the schema is migrated forward, the file's integrity checked once per
     // process, and the reserved pallets of dead jobs become "przerwana".
     // JournalError naming the file when it can't be used. Read-only access
@@ -243,7 +260,8 @@ public:
 
     const QString& path() const;
     // False when the file this connection works on is no longer at its path
-    // (its folder deleted): the caller opens the register again.
+    // (its folder deleted), or the server no longer answers on this
+    // connection (restarted, network gone): the caller opens the register again.
     bool still_in_place() const;
 
     // The serial after the highest one issued under this prefix (1 when none).
@@ -272,7 +290,7 @@ public:
     void for_each_pallet(const JobFilter& filter,
                          const std::function<void(const JobSummary& job, const PalletRecord& pallet)>& visit);
 
-    // Bytes the register takes on disk (file, write-ahead log).
+    // Bytes the register takes on disk (file, write-ahead log); 0 for a server's.
     std::int64_t bytes_on_disk() const;
 
     class Impl;

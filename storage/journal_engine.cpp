@@ -1,6 +1,10 @@
 #include "storage/journal_engine.h"
 
 #include "platform/system_errors.h"
+#include "storage/data_dir.h"
+#include "storage/journal_location.h"
+#include "storage/journal_server_address.h"
+#include "storage/journal_server_engine.h"
 #include "storage/json_file.h"
 
 #include <QFileInfo>
@@ -76,6 +80,8 @@ QSqlQuery run(QSqlDatabase& db, const QString& path, const QString& sql, const s
 
 void fail(const QSqlError& error, const QString& path, const std::string& doing, int busy_timeout_ms)
 {
+    if (is_server_location(path))
+        journal_server::fail(error, path, doing, busy_timeout_ms);
     // Right after the failing call: errno still says why the disk refused.
     const std::string system_reason = last_system_error_reason();
     const std::string with_system = system_reason.empty() ? "" : " (" + system_reason + ")";
@@ -112,6 +118,12 @@ void fail(const QSqlError& error, const QString& path, const std::string& doing,
 QSqlDatabase open_connection(const QString& connection_name, const QString& path, Journal::Access access,
                              int busy_timeout_ms)
 {
+    if (is_server_location(path))
+        return journal_server::open_connection(connection_name, path, access, busy_timeout_ms);
+    if (access == Journal::Access::read_write)
+        make_folder(QFileInfo(path).absolutePath());
+    else if (!QFileInfo::exists(path))
+        throw JournalError(JournalError::Kind::failed, "Rejestr SSCC „" + shown(path) + "” jeszcze nie istnieje.");
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection_name);
     if (!db.isValid())
         throw JournalError(JournalError::Kind::failed,
@@ -131,6 +143,8 @@ QSqlDatabase open_connection(const QString& connection_name, const QString& path
 
 void configure(QSqlDatabase& db, const QString& path, Journal::Access access)
 {
+    if (is_server_location(path))
+        return;  // the server's settings come with the connection (journal_server_address.h)
     if (access == Journal::Access::read_write) {
         // Readers never wait for the writer, and a kill or power cut loses no committed reservation.
         QSqlQuery mode = run(db, path, "PRAGMA journal_mode=WAL", "przełączyć dziennika zapisu");
@@ -141,24 +155,75 @@ void configure(QSqlDatabase& db, const QString& path, Journal::Access access)
     run(db, path, "PRAGMA synchronous=FULL", "ustawić zapisu na dysk");
 }
 
-QString begin_write_statement()
+QString begin_write_statement(const QSqlDatabase& db)
 {
-    return "BEGIN IMMEDIATE";
+    return db.driverName() == "QPSQL" ? "BEGIN" : "BEGIN IMMEDIATE";
+}
+
+void lock_schema(QSqlDatabase& db, const QString& path, int busy_timeout_ms)
+{
+    if (is_server_location(path))
+        journal_server::lock_schema(db, path, busy_timeout_ms);
+    // SQLite: the write transaction holds the whole file already.
+}
+
+std::vector<QString> migration_statements(const QSqlDatabase& db, const JournalMigration& migration)
+{
+    std::vector<QString> statements;
+    for (const char* statement : migration.statements)
+        statements.push_back(QString::fromUtf8(statement));
+    if (db.driverName() == "QPSQL") {
+        for (const QString& statement : journal_server::own_migration_statements(migration.to_version))
+            statements.push_back(statement);
+    }
+    return statements;
+}
+
+QString next_job_id_statement(const QSqlDatabase& db)
+{
+    // SQLite's writers take turns, so the highest id is safe to follow; servers' stations don't.
+    return db.driverName() == "QPSQL" ? journal_server::next_job_id_statement()
+                                      : "SELECT COALESCE(MAX(id), 0) + 1 FROM jobs";
+}
+
+std::string register_named(const QString& path)
+{
+    return is_server_location(path) ? journal_server::register_named(path) : "„" + shown(path) + "”";
+}
+
+bool still_in_place(QSqlDatabase& db, const QString& path, int busy_timeout_ms)
+{
+    if (is_server_location(path))
+        return journal_server::still_answers(db, busy_timeout_ms);
+    return QFileInfo::exists(path);
+}
+
+StatementWatch::StatementWatch(const QSqlDatabase& db, int busy_timeout_ms)
+    : watch_(db, journal_server::answer_timeout_ms(busy_timeout_ms))
+{
 }
 
 int schema_version(QSqlDatabase& db, const QString& path)
 {
+    if (is_server_location(path))
+        return journal_server::schema_version(db, path, Journal::DEFAULT_BUSY_TIMEOUT_MS);
     QSqlQuery query = run(db, path, "PRAGMA user_version", "odczytać wersji schematu");
     return query.next() ? query.value(0).toInt() : 0;
 }
 
 void set_schema_version(QSqlDatabase& db, const QString& path, int version)
 {
+    if (is_server_location(path)) {
+        journal_server::set_schema_version(db, path, version, Journal::DEFAULT_BUSY_TIMEOUT_MS);
+        return;
+    }
     run(db, path, "PRAGMA user_version=" + QString::number(version), "zapisać wersji schematu");
 }
 
 void check_integrity(QSqlDatabase& db, const QString& path)
 {
+    if (is_server_location(path))
+        return;  // the server keeps its own files sound
     QSqlQuery query = run(db, path, "PRAGMA integrity_check", "sprawdzić spójności pliku");
     // The engine's lines are English; the operator gets their count.
     int problems = 0;

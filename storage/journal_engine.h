@@ -4,14 +4,22 @@
 // the write transaction that locks out other writers at once, the schema
 // version, the integrity check, and the engine's error codes in Polish.
 // Everything else the journal says is plain SQL.
+//
+// Two engines: SQLite for a register file (the default), PostgreSQL for a
+// register on a server (the location is its URI: journal_location.h). The
+// server's own parts are in journal_server_engine.h; each function here
+// serves both.
 
 #include "storage/journal.h"
+#include "storage/journal_schema.h"
+#include "storage/journal_server_watch.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace zelvor::journal_engine {
 
@@ -24,8 +32,32 @@ QSqlDatabase open_connection(const QString& connection_name, const QString& path
 // Per connection: full sync of every commit; and, for read-write, the write-ahead log.
 void configure(QSqlDatabase& db, const QString& path, Journal::Access access);
 
-// The statement that starts a write transaction holding the write lock from its start.
-QString begin_write_statement();
+// The statement that starts a write transaction: on SQLite holding the write
+// lock from its start; on a server the rows a transaction writes are locked
+// (the prefix's counter first, see the reservation).
+QString begin_write_statement(const QSqlDatabase& db);
+
+// Inside the migration's transaction, before the version is read again: one migrating station at a time.
+void lock_schema(QSqlDatabase& db, const QString& path, int busy_timeout_ms);
+// A migration's statements on this engine: its own, then the engine's extra ones.
+std::vector<QString> migration_statements(const QSqlDatabase& db, const JournalMigration& migration);
+// The query that gives the next job's id, inside the write transaction.
+QString next_job_id_statement(const QSqlDatabase& db);
+
+// How messages name the register: "„C:\...\journal.sqlite”" or "na serwerze „host:5432/db”".
+std::string register_named(const QString& path);
+// The register is still where the connection works on it: the file at its
+// path, or the server answering on this connection.
+bool still_in_place(QSqlDatabase& db, const QString& path, int busy_timeout_ms);
+
+// Watches one statement on a server connection (journal_server_watch.h); nothing on SQLite.
+class StatementWatch {
+public:
+    StatementWatch(const QSqlDatabase& db, int busy_timeout_ms);
+
+private:
+    journal_server::AnswerWatch watch_;
+};
 
 int schema_version(QSqlDatabase& db, const QString& path);
 // Inside the migration's transaction.

@@ -42,6 +42,16 @@ const std::vector<JournalMigration>& journal_migrations()
              // Ranges, the next free serial and an SSCC's history read this index alone.
              "CREATE INDEX pallets_sscc ON pallets (sscc, state)",
          }},
+        // Several stations at once: a counter row per prefix that a reservation
+        // locks first, and each SSCC issued as new once at most, whatever a station does.
+        {2,
+         {
+             "CREATE TABLE sscc_counters ("
+             " prefix TEXT PRIMARY KEY,"          // the prefix's digits
+             " reservations BIGINT NOT NULL)",   // how many reservations took its lock
+             "CREATE UNIQUE INDEX pallets_issued_once ON pallets (sscc) WHERE kind = 'nowa' AND state <> "
+             "'niewysłana'",
+         }},
     };
     return migrations;
 }
