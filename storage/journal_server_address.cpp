@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -62,6 +63,13 @@ const std::string* ServerAddress::parameter(const std::string& keyword) const
             return &value;
     }
     return nullptr;
+}
+
+int connect_timeout_s(const ServerAddress& address)
+{
+    const std::string* given = address.parameter("connect_timeout");
+    const int seconds = given != nullptr ? QString::fromStdString(*given).toInt() : 0;
+    return seconds > 0 ? std::max(seconds, 2) : CONNECT_TIMEOUT_S;  // libpq's own least
 }
 
 std::string password_file_hint()
@@ -129,7 +137,8 @@ ServerAddress parse_server_address(const QString& uri, int busy_timeout_ms, bool
     std::string server_options = "-c lock_timeout=" + std::to_string(busy_timeout_ms) +
                                  " -c statement_timeout=" + std::to_string(statement_timeout_ms(busy_timeout_ms)) +
                                  " -c idle_in_transaction_session_timeout=" +
-                                 std::to_string(IDLE_IN_TRANSACTION_TIMEOUT_MS);
+                                 std::to_string(idle_in_transaction_timeout_ms(busy_timeout_ms)) +
+                                 " -c client_min_messages=warning";  // libpq would print notices on standard error
     if (read_only)
         server_options += " -c default_transaction_read_only=on";
     bool options_merged = false;

@@ -20,11 +20,13 @@ inline constexpr int CONNECT_TIMEOUT_S = 5;
 inline constexpr int STATEMENT_TIMEOUT_MARGIN_MS = 1000;
 // The station gives up on an answer this long after the server's statement timeout.
 inline constexpr int ANSWER_TIMEOUT_MARGIN_MS = 2000;
-// The server rolls back a transaction of a station that went silent inside it.
-inline constexpr int IDLE_IN_TRANSACTION_TIMEOUT_MS = 15000;
 
 inline int statement_timeout_ms(int busy_timeout_ms) { return busy_timeout_ms + STATEMENT_TIMEOUT_MARGIN_MS; }
 inline int answer_timeout_ms(int busy_timeout_ms) { return statement_timeout_ms(busy_timeout_ms) + ANSWER_TIMEOUT_MARGIN_MS; }
+// The server rolls back the transaction of a station that went silent inside it
+// (its network gone), so that the prefix it locked is free again soon: a
+// station's own transactions never wait between statements.
+inline int idle_in_transaction_timeout_ms(int busy_timeout_ms) { return answer_timeout_ms(busy_timeout_ms); }
 
 struct ServerAddress {
     QString uri;                // as given
@@ -43,6 +45,9 @@ struct ServerAddress {
 // the address when libpq can't read it, it holds a password, or a value holds
 // a semicolon (which Qt's driver can't pass on).
 ServerAddress parse_server_address(const QString& uri, int busy_timeout_ms, bool read_only = false);
+
+// Seconds a connection attempt may take: the URI's connect_timeout, else CONNECT_TIMEOUT_S.
+int connect_timeout_s(const ServerAddress& address);
 
 // Where libpq looks for passwords and services on this system, for messages.
 std::string password_file_hint();

@@ -63,13 +63,6 @@ std::string role_of(const ServerAddress& address)
     return address.user.empty() ? "(nazwa użytkownika systemu)" : "„" + address.user + "”";
 }
 
-int connect_timeout_s(const ServerAddress& address)
-{
-    const std::string* given = address.parameter("connect_timeout");
-    const int seconds = given != nullptr ? QString::fromStdString(*given).toInt() : 0;
-    return seconds > 0 ? std::max(seconds, 2) : CONNECT_TIMEOUT_S;
-}
-
 std::string no_answer_reason(int seconds, bool after_tcp)
 {
     return after_tcp ? "serwer przyjął połączenie, ale nie odpowiada (brak odpowiedzi w ciągu " +
@@ -108,17 +101,29 @@ ConnectFailure tls_failure(const ServerAddress& address, const std::string& mess
     return {JournalError::Kind::tls, detail};
 }
 
+// The server's words on a failed login name the password in its own language.
+bool about_password(const std::string& words)
+{
+    for (const char* word : {"password", "hasł", "passwort", "mot de passe", "contraseña", "wachtwoord"}) {
+        if (contains(words, word))
+            return true;
+    }
+    return false;
+}
+
 ConnectFailure login_failure(const ServerAddress& address, PGconn* connection, const std::string& message)
 {
-    if (connection != nullptr && PQconnectionUsedPassword(connection))
-        return {JournalError::Kind::authentication,
-                "serwer nie przyjął hasła roli " + role_of(address) + " (hasło z pliku haseł jest złe albo nie ma "
-                "takiej roli); popraw je tam, gdzie je zapisano: " + password_file_hint()};
+    // libpq says the server asked for a password; whether it had one to give, and what the server said of it.
     if (connection != nullptr && PQconnectionNeedsPassword(connection))
         return {JournalError::Kind::authentication,
                 "serwer wymaga hasła roli " + role_of(address) + ", a nie ma go dla tego serwera w: " +
                     password_file_hint()};
-    return {JournalError::Kind::refused, "serwer odmówił połączenia: „" + server_words(message) + "”"};
+    const std::string words = server_words(message);
+    if (connection != nullptr && PQconnectionUsedPassword(connection) && about_password(words))
+        return {JournalError::Kind::authentication,
+                "serwer nie przyjął hasła roli " + role_of(address) + " (hasło z pliku haseł jest złe albo nie ma "
+                "takiej roli); popraw je tam, gdzie je zapisano: " + password_file_hint()};
+    return {JournalError::Kind::refused, "serwer odmówił połączenia: „" + words + "”"};
 }
 
 }  // namespace

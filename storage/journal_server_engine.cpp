@@ -93,7 +93,7 @@ QSqlDatabase open_connection(const QString& connection_name, const QString& uri,
     if (db.open())
         return db;
     const std::string message = db.lastError().databaseText().toStdString();
-    const bool timed_out = elapsed.elapsed() >= CONNECT_TIMEOUT_S * 1000 - 250;
+    const bool timed_out = elapsed.elapsed() >= connect_timeout_s(address) * 1000 - 250;
     // Watched step by step, the attempt says where it failed, in any language libpq speaks.
     ConnectFailure failure;
     if (timed_out || connect_directly(address, failure))

@@ -1,11 +1,13 @@
 // The SSCC register on its own: the rule of a reservation's start, the states
 // a job ends in, the element strings kept per job, dead jobs, and the faults
 // of the file, each refused with a message that names it and leaving it as it was.
+// The rules run on both engines: the local file and the run's PostgreSQL server.
 
 #include "storage/journal.h"
 
 #include "core/gs1_core.h"
 #include "support/application_environment.h"
+#include "support/postgres_test_server.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -71,10 +73,12 @@ void run_sql(const QString& path, const QStringList& statements)
 class JournalTest : public testing::Test {
 protected:
     QString path() const { return dir.file("journal.sqlite"); }
+    // Where journal() opens the register.
+    virtual QString location() const { return path(); }
     Journal& journal()
     {
         if (!open_journal)
-            open_journal = Journal::open(path());
+            open_journal = Journal::open(location());
         return *open_journal;
     }
 
@@ -102,6 +106,51 @@ protected:
     std::unique_ptr<Journal> open_journal;
 };
 
+enum class Engine { sqlite, server };
+
+void PrintTo(Engine engine, std::ostream* out)
+{
+    *out << (engine == Engine::sqlite ? "sqlite" : "server");
+}
+
+// The register's rules, the same on a station's own file and on a server that
+// stations share: the server's database is made by its owner role (which
+// creates the schema), and used by the station role, which reads and writes rows.
+class JournalRules : public JournalTest, public testing::WithParamInterface<Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::server) {
+            ZELVOR_NEED_POSTGRES(found);
+            server = found;
+        }
+        station_location = fresh_location();
+    }
+    QString location() const override { return station_location; }
+
+    // A new, empty register of the test's engine.
+    QString fresh_location()
+    {
+        if (GetParam() == Engine::sqlite) {
+            files.push_back(std::make_unique<test::TempDataDir>());
+            return files.back()->file("journal.sqlite");
+        }
+        databases.push_back(std::make_unique<test::ServerDatabase>(*server));
+        Journal::open(databases.back()->admin_uri());  // the owner creates the schema
+        return databases.back()->station_uri();
+    }
+
+    const test::PostgresServer* server = nullptr;
+    std::vector<std::unique_ptr<test::TempDataDir>> files;
+    std::vector<std::unique_ptr<test::ServerDatabase>> databases;
+    QString station_location;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, JournalRules, testing::Values(Engine::sqlite, Engine::server),
+                         [](const testing::TestParamInfo<Engine>& info) {
+                             return std::string(info.param == Engine::sqlite ? "sqlite" : "server");
+                         });
+
 TEST_F(JournalTest, IsCreatedOnFirstUseWithItsSchemaVersion)
 {
     EXPECT_EQ(journal().next_free_serial(PREFIX), 1);
@@ -124,7 +173,7 @@ TEST_F(JournalTest, IsCreatedOnFirstUseWithItsSchemaVersion)
 }
 
 // Serials 1-3 printed, then a batch asked for with each way of taking its start.
-TEST_F(JournalTest, TheStartOfAReservationFollowsItsChoice)
+TEST_P(JournalRules, TheStartOfAReservationFollowsItsChoice)
 {
     struct Case {
         int line;
@@ -149,8 +198,7 @@ TEST_F(JournalTest, TheStartOfAReservationFollowsItsChoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        test::TempDataDir fresh_dir;
-        open_journal = Journal::open(fresh_dir.file("journal.sqlite"));
+        open_journal = Journal::open(fresh_location());
         printed(1, 3, header("Molkerei Kelvardin eG", "06"));
         const BatchReservation reservation = reserve(c.first, c.count, c.start, header("ruvo", "2026"));
         ASSERT_EQ(reservation.refused.has_value(), c.refused);
@@ -179,7 +227,7 @@ TEST_F(JournalTest, TheStartOfAReservationFollowsItsChoice)
     }
 }
 
-TEST_F(JournalTest, ABatchPastTheLastSerialOfItsPrefixIsRefused)
+TEST_P(JournalRules, ABatchPastTheLastSerialOfItsPrefixIsRefused)
 {
     const BatchReservation past = reserve(9999, 2, StartChoice::as_given);
     EXPECT_TRUE(past.past_prefix_end);
@@ -195,7 +243,7 @@ TEST_F(JournalTest, ABatchPastTheLastSerialOfItsPrefixIsRefused)
 
 // A Zebra job that ended partway: its unsent pallets hold no SSCC, so the
 // next free serial follows the one that may have arrived.
-TEST_F(JournalTest, AJobEndsInTheStatesOfItsPalletsAndUnsentOnesAreFreeAgain)
+TEST_P(JournalRules, AJobEndsInTheStatesOfItsPalletsAndUnsentOnesAreFreeAgain)
 {
     const BatchReservation job = reserve(1, 5, StartChoice::as_given);
     EXPECT_EQ(journal().next_free_serial(PREFIX), 6);  // reserved counts as issued
@@ -215,7 +263,7 @@ TEST_F(JournalTest, AJobEndsInTheStatesOfItsPalletsAndUnsentOnesAreFreeAgain)
     EXPECT_EQ(record->summary.states.at(PalletState::not_sent), 2);
 }
 
-TEST_F(JournalTest, AReleasedReservationLeavesNothingBehind)
+TEST_P(JournalRules, AReleasedReservationLeavesNothingBehind)
 {
     const BatchReservation job = reserve(1, 3, StartChoice::as_given);
     journal().release_job(job.job_id);
@@ -226,7 +274,7 @@ TEST_F(JournalTest, AReleasedReservationLeavesNothingBehind)
 
 // Shared element strings are kept once per job, a pallet's own only where they differ,
 // and both come back exactly as printed.
-TEST_F(JournalTest, ElementStringsComeBackAsPrinted)
+TEST_P(JournalRules, ElementStringsComeBackAsPrinted)
 {
     BatchReservationRequest request;
     request.header = header();
@@ -245,7 +293,7 @@ TEST_F(JournalTest, ElementStringsComeBackAsPrinted)
     EXPECT_EQ(record->form.at("batch"), "06");
 }
 
-TEST_F(JournalTest, JobsAreListedNewestFirstAndFiltered)
+TEST_P(JournalRules, JobsAreListedNewestFirstAndFiltered)
 {
     printed(1, 2, header("Molkerei Kelvardin eG"));
     printed(3, 1, header("ruvo"));
