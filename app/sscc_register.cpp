@@ -2,6 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/print_journal.h"
+#include "app/register_settings.h"
 #include "core/number_readers.h"
 #include "render/print/label_drawing.h"
 #include "render/print/print_job.h"
@@ -90,7 +91,7 @@ Journal& sscc_register(AppState& state)
         return *state.journal;
     // A register whose file is gone is not written through its old connection any more.
     state.journal.reset();
-    state.journal = Journal::open(journal_path(state.paths));
+    state.journal = Journal::open(register_location(state));
     return *state.journal;
 }
 

@@ -17,5 +17,6 @@ int run_check_command(CliSession& session, ArgumentReader& args);
 int run_zpl_command(CliSession& session, ArgumentReader& args);
 int run_journal_command(CliSession& session, ArgumentReader& args);
 int run_reprint_command(CliSession& session, ArgumentReader& args);
+int run_register_command(CliSession& session, ArgumentReader& args);
 
 }  // namespace zelvor::cli

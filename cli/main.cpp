@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 
 #include <exception>
+#include <optional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -72,18 +73,29 @@ const CommandEntry COMMANDS[] = {
      "Dziennik wydruków z rejestru SSCC: jeden wiersz na zadanie, od najnowszego (czas, odbiorca, tryb, palety, "
      "pierwszy i ostatni SSCC, rodzaje, stany, wyjście, numer zadania); z --sscc historia tego numeru; z --csv "
      "plik CSV dla Excela (UTF-8 z BOM, średniki, CRLF), jeden wiersz na paletę i zadanie."},
+    {"register", zelvor::cli::run_register_command,
+     "[status] | use --server ADRES | use --local | migrate --to ADRES | init [--server ADRES]",
+     "Rejestr SSCC stanowiska: status mówi, którego rejestru używa stanowisko, i sprawdza połączenie z serwerem "
+     "(status 1, gdy go brak); use zapisuje wybór w register.json (serwer PostgreSQL albo lokalny plik "
+     "journal.sqlite); migrate kopiuje historię lokalnego pliku na serwer w jednej transakcji, a przy numerach SSCC "
+     "wydanych w obu rejestrach nie kopiuje nic, wypisuje je i kończy statusem 1 (plik lokalny zostaje bez zmian; "
+     "po udanym przeniesieniu stanowisko używa serwera); init tworzy albo uaktualnia schemat rejestru na serwerze "
+     "rolą, która może (właściciela bazy). Adres bez hasła: hasło w pliku haseł PostgreSQL (~/.pgpass, na Windows "
+     "%APPDATA%\\postgresql\\pgpass.conf) albo w pliku usług."},
     {"reprint", zelvor::cli::run_reprint_command, "--job NUMER [--pallets N-M] [--output PLIK] [--printer ADRES]",
      "Ponowny wydruk palet zadania z dziennika w jego trybie (PDF, Zebra, plik ZPL), z tymi samymi SSCC, "
      "z zapisanych wartości formularza i bieżącego układu odbiorcy; zapisany jako „ponowna”. Odmawia, gdy etykiety "
      "nie niosłyby już tych samych kodów, i mówi, co się różni."},
 };
 
-constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] ";
+constexpr const char* PROGRAM_USAGE = "Użycie: zelvor-gs1-cli [--data-dir KATALOG] [--register ADRES] ";
 constexpr const char* FIELD_KEYS =
     "Klucze pól: product, size, ean, batch, serial, weight, order, qty, date, prefix, sscc_start, pallets.\n";
 constexpr const char* DATA_DIR_NOTE =
     "Katalog danych: --data-dir, inaczej zmienna ZELVOR_GS1_DATA_DIR, inaczej katalog użytkownika.\n"
-    "Bez --field sscc_start SSCC start to następny wolny numer seryjny prefiksu z rejestru journal.sqlite.\n";
+    "Bez --field sscc_start SSCC start to następny wolny numer seryjny prefiksu z rejestru SSCC.\n"
+    "Rejestr SSCC: serwer PostgreSQL z pliku register.json w katalogu danych ({\"server\": \"postgresql://...\"}),\n"
+    "inaczej plik journal.sqlite; --register ADRES (postgresql://rola@serwer:5432/baza) na to jedno uruchomienie.\n";
 
 const CommandEntry* find_command(const QString& name)
 {
@@ -166,8 +178,15 @@ int run_command_line(int argc, char** argv)
     ArgumentReader args(words);
     try {
         QString data_dir_override;
-        if (args.peek() == "--data-dir")
-            data_dir_override = args.take_value(args.take());
+        std::optional<QString> register_override;
+        // The program's own options, in either order, before the command.
+        while (args.peek() == "--data-dir" || args.peek() == "--register") {
+            const QString option = args.take();
+            if (option == "--data-dir")
+                data_dir_override = args.take_value(option);
+            else
+                register_override = args.take_value(option);
+        }
         // Help and the version touch no data directory.
         if (is_help_option(args.peek())) {
             write_stdout(usage_text());
@@ -192,6 +211,7 @@ int run_command_line(int argc, char** argv)
                                                              : QDir(data_dir_override).absolutePath();
         const QString files_dir = program_files_dir(QGuiApplication::applicationDirPath());
         CliSession session;
+        session.state.register_override = register_override;
         start_up_session(session, make_data_paths(data_dir, files_dir));
         return command->run(session, args);
     } catch (const UsageError& error) {

@@ -52,6 +52,8 @@ struct AppState {
     std::optional<int> gs1_current_year;
     // The SSCC register of the data directory, opened on first use (app/sscc_register.h).
     std::shared_ptr<Journal> journal;
+    // A register's location for this run only (the command line's --register), in place of register.json's.
+    std::optional<QString> register_override;
     // Per recipient key: the "SSCC start" the program wrote last, so that a
     // start the operator typed is told from the program's proposal.
     std::map<std::string, std::string> sscc_start_proposals;

@@ -500,9 +500,7 @@ public:
     // it reserved (on SQLite the write transaction has made them take turns already).
     void lock_prefix_counter(const std::string& prefix_digits, const std::string& doing)
     {
-        QSqlQuery lock = prepare("INSERT INTO sscc_counters (prefix, reservations) VALUES (?, 1) ON CONFLICT (prefix) "
-                                 "DO UPDATE SET reservations = sscc_counters.reservations + 1",
-                                 doing);
+        QSqlQuery lock = prepare(PREFIX_COUNTER_LOCK, doing);
         lock.addBindValue(text(prefix_digits));
         exec(lock, doing);
     }

@@ -3,6 +3,7 @@
 #include "platform/native_socket.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 
 #include <chrono>
@@ -139,6 +140,8 @@ std::string server_words(const std::string& message)
         }
     }
     text = text.simplified();
+    // Qt's driver adds the SQLSTATE in brackets; the messages name it themselves where it matters.
+    text.remove(QRegularExpression("\\s*\\([0-9A-Z]{5}\\)$"));
     while (text.endsWith('.'))
         text.chop(1);
     return text.toStdString();

@@ -41,7 +41,7 @@ TEST_F(ProgramConventions, HelpPrintsTheUsageOnStandardOutput)
         const test::CliResult help = run({option});
         EXPECT_EQ(help.exit_code, 0);
         EXPECT_EQ(help.err, "");
-        EXPECT_TRUE(starts_with(help.out, "Użycie: zelvor-gs1-cli [--data-dir KATALOG] POLECENIE")) << help.out;
+        EXPECT_TRUE(starts_with(help.out, "Użycie: zelvor-gs1-cli [--data-dir KATALOG] [--register ADRES] POLECENIE")) << help.out;
         for (const char* command : COMMANDS) {
             const std::string line = std::string("\n  ") + command;
             const bool listed = help.out.find(line + " ") != std::string::npos ||
@@ -77,7 +77,7 @@ TEST_F(ProgramConventions, EachCommandsHelpNamesItsOwnOptions)
             const test::CliResult help = run({command, option});
             EXPECT_EQ(help.exit_code, 0) << help.err;
             EXPECT_EQ(help.err, "");
-            EXPECT_TRUE(starts_with(help.out, std::string("Użycie: zelvor-gs1-cli [--data-dir KATALOG] ") + synopsis))
+            EXPECT_TRUE(starts_with(help.out, std::string("Użycie: zelvor-gs1-cli [--data-dir KATALOG] [--register ADRES] ") + synopsis))
                 << help.out;
             // One command's usage, not the list of all of them.
             EXPECT_EQ(help.out.find("Polecenia:"), std::string::npos);
