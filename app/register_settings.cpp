@@ -37,7 +37,11 @@ QString server_location(const std::string& server, const QString& source)
                            "Adres rejestru SSCC „" + server + "” (" + source.toStdString() +
                                ") nie jest adresem serwera PostgreSQL; oczekiwano np. "
                                "postgresql://serwer:5432/baza. Drukowanie jest wstrzymane.");
-    journal_server::parse_server_address(uri, Journal::DEFAULT_BUSY_TIMEOUT_MS);  // refuses a password
+    try {
+        journal_server::parse_server_address(uri, Journal::DEFAULT_BUSY_TIMEOUT_MS);  // refuses a password
+    } catch (const JournalError& error) {
+        throw JournalError(error.kind(), std::string(error.what()) + " Drukowanie jest wstrzymane.");
+    }
     return uri;
 }
 

@@ -301,9 +301,9 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
     std::atomic<bool> done{false};
     QElapsedTimer took;
     std::thread station([&] {
-        std::unique_ptr<Journal> journal = Journal::open(through_proxy, Journal::Access::read_write, busy_ms);
-        took.start();
         try {
+            std::unique_ptr<Journal> journal = Journal::open(through_proxy, Journal::Access::read_write, busy_ms);
+            took.start();
             journal->reserve_batch(request(1, 5, StartChoice::next_free));
         } catch (const JournalError& error) {
             kind = error.kind();
@@ -314,7 +314,9 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
     // The station waits for the prefix inside its transaction; then the network dies and the prefix is let go.
     const bool waiting = test::eventually(
         [&] {
-            return holder.value("SELECT COUNT(*) FROM pg_locks WHERE NOT granted").toInt() > 0;
+            return holder.value("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = "
+                                "current_database()")
+                       .toInt() == 1;
         },
         10000);
     EXPECT_TRUE(waiting);

@@ -151,7 +151,7 @@ CONF
   as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$cluster/socket" -p "$port" -U postgres -d postgres \
     >/dev/null <<SQL || unavailable "the roles could not be made"
 CREATE ROLE zelvor_admin LOGIN CREATEDB PASSWORD '$admin_password';
-GRANT pg_signal_backend TO zelvor_admin;
+GRANT pg_signal_backend, pg_read_all_stats TO zelvor_admin;
 CREATE ROLE zelvor_station LOGIN PASSWORD '$station_password';
 CREATE ROLE zelvor_blocked LOGIN PASSWORD '$station_password';
 SQL
