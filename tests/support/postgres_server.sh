@@ -6,8 +6,10 @@
 # server certificate made for the run. It is stopped by `stop`, and in any
 # case once the process that started it (ctest, or a test) has ended.
 #
-# Usage: postgres_server.sh start|stop|kill|restart STATE_DIR
-#   start    makes and starts the cluster; STATE_DIR/server.json then says
+# Usage: postgres_server.sh start|stop|kill|restart STATE_DIR [LIKE_DIR]
+#   start    makes and starts the cluster (with LIKE_DIR: the certificate
+#            authority and the passwords of the server there, so that its
+#            clients' files serve this one too); STATE_DIR/server.json then says
 #            {"status": "running", "port": ..., ...} (file names relative to
 #            STATE_DIR), or {"status": "unavailable", "reason": "..."}
 #   stop     stops the server and removes the cluster
@@ -22,6 +24,7 @@ set -euo pipefail
 
 action=${1:-}
 state=${2:-}
+like=${3:-}
 [ -n "$action" ] && [ -n "$state" ] || { echo "usage: postgres_server.sh start|stop|kill|restart STATE_DIR" >&2; exit 2; }
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
@@ -78,10 +81,14 @@ make_certificates() {
   local dir=$1
   (
     cd "$dir"
-    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=zelvor test CA" \
-      -keyout ca.key -out ca.crt 2>/dev/null
-    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=zelvor other CA" \
-      -keyout other-ca.key -out other-ca.crt 2>/dev/null
+    if [ -n "$like" ]; then
+      cp "$like/ca.crt" "$like/ca.key" "$like/other-ca.crt" .
+    else
+      openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=zelvor test CA" \
+        -keyout ca.key -out ca.crt 2>/dev/null
+      openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=zelvor other CA" \
+        -keyout other-ca.key -out other-ca.crt 2>/dev/null
+    fi
     openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout server.key -out server.csr 2>/dev/null
     printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >server.ext
     openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 \
@@ -109,8 +116,13 @@ start() {
   chmod 600 "$cluster/server.key"
   local superuser_password admin_password station_password
   superuser_password=$(openssl rand -hex 16)
-  admin_password=$(openssl rand -hex 16)
-  station_password=$(openssl rand -hex 16)
+  if [ -n "$like" ]; then
+    admin_password=$(awk -F: '$4 == "zelvor_admin" { print $5 }' "$like/pgpass")
+    station_password=$(awk -F: '$4 == "zelvor_station" { print $5 }' "$like/pgpass")
+  else
+    admin_password=$(openssl rand -hex 16)
+    station_password=$(openssl rand -hex 16)
+  fi
   printf '%s\n' "$superuser_password" >"$cluster/superuser.pw"
   if [ "$(id -u)" -eq 0 ]; then chown -R postgres: "$cluster"; fi
   chmod 700 "$cluster"
@@ -132,8 +144,9 @@ ssl_key_file = '$cluster/server.key'
 password_encryption = 'scram-sha-256'
 max_connections = 300
 shared_buffers = 32MB
+# Durable against a killed server (synchronous commits), not against a crash of the machine (no fsync).
 fsync = off
-synchronous_commit = off
+synchronous_commit = on
 full_page_writes = off
 lc_messages = 'C'
 log_min_messages = warning
