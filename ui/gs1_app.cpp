@@ -10,6 +10,7 @@
 #include "ui/journal_dialog.h"
 #include "ui/profile_actions.h"
 #include "ui/recipient_selection.h"
+#include "ui/register_settings_panel.h"
 #include "ui/workspace_stages.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ QWidget* GS1App::build_left_card(QWidget* parent)
     context.data_stage = build_data_stage(ui, grid, *state_, names, handlers);
     context.project_stage =
         build_project_stage(ui, grid, *state_, [this] { print_labels(); }, [this] { open_journal(); });
+    add_register_settings_panel(ui, grid, context);
     grid.finish();
     context.stage_widgets["data"] = context.data_stage.cells;
     context.stage_widgets["project"] = context.project_stage.cells;
