@@ -46,8 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opens the profiles folder (and files) from the window through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-# The SSCC register's SQLite driver is a plugin Qt loads, not a library the programs link.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The SSCC register's drivers (SQLite for its own file, PostgreSQL for a shared server) are
+# plugins Qt loads, not libraries the programs link.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "GS1 logistic labels for pallets")
 # CPack puts the summary first and indents the rest, an empty line as " .".

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6printsupport6 libqt6sql6-sqlite nlohmann-json3-dev libdeflate-dev zlib1g-dev
+  qt6-base-dev libqt6printsupport6 libqt6sql6-sqlite libqt6sql6-psql libpq-dev nlohmann-json3-dev libdeflate-dev zlib1g-dev
+  postgresql openssl
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   qpdf poppler-utils
   fonts-dejavu-core fonts-liberation
