@@ -15,7 +15,7 @@
 #                          beside the repository; downloaded from its public tag if absent)
 #   JOBS                   parallel jobs (default: nproc)
 #   QT_DEB_VERSION, ZLIB_DEB_VERSION, LIBDEFLATE_DEB_VERSION, GOOGLETEST_DEB_VERSION,
-#   NLOHMANN_JSON_DEB_VERSION
+#   NLOHMANN_JSON_DEB_VERSION, OPENSSL_DEB_VERSION, POSTGRESQL_DEB_VERSION, SQLITE_DEB_VERSION
 #                          Debian source versions, should the pinned ones leave the archive
 set -euo pipefail
 
@@ -25,6 +25,10 @@ ZLIB_DEB_VERSION=${ZLIB_DEB_VERSION:-1:1.2.13.dfsg-1}
 LIBDEFLATE_DEB_VERSION=${LIBDEFLATE_DEB_VERSION:-1.14-1}
 GOOGLETEST_DEB_VERSION=${GOOGLETEST_DEB_VERSION:-1.12.1-0.2}
 NLOHMANN_JSON_DEB_VERSION=${NLOHMANN_JSON_DEB_VERSION:-3.11.2-2}
+# The SSCC register's database clients: Qt Sql's QSQLITE on SQLite, QPSQL on libpq with OpenSSL.
+OPENSSL_DEB_VERSION=${OPENSSL_DEB_VERSION:-3.0.22-1~deb12u2}
+POSTGRESQL_DEB_VERSION=${POSTGRESQL_DEB_VERSION:-15.20-0+deb12u1}
+SQLITE_DEB_VERSION=${SQLITE_DEB_VERSION:-3.40.1-2+deb12u2}
 
 ZXING_VERSION=1.4.0
 ZXING_SHA256=1be430afbac7acc337c019d8dec0d903beb7c4964c568be0de52d96e191dc322
@@ -91,7 +95,7 @@ ensure_host_tools() {
     ensure_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
         binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
         qt6-base-dev qt6-base-dev-tools \
-        cmake ninja-build make perl dpkg-dev xz-utils bzip2 debian-keyring
+        cmake ninja-build make perl dpkg-dev xz-utils bzip2 debian-keyring tcl pkg-config
     # moc, rcc and uic of the host Qt must be of the same version as the target Qt.
     local host_qt
     host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -187,6 +191,9 @@ fetch_sources() {
     fetch_debian_source libdeflate "$LIBDEFLATE_DEB_VERSION"
     fetch_debian_source googletest "$GOOGLETEST_DEB_VERSION"
     fetch_debian_source nlohmann-json3 "$NLOHMANN_JSON_DEB_VERSION"
+    fetch_debian_source openssl "$OPENSSL_DEB_VERSION"
+    fetch_debian_source postgresql-15 "$POSTGRESQL_DEB_VERSION"
+    fetch_debian_source sqlite3 "$SQLITE_DEB_VERSION"
     fetch_zxing_tarball
 }
 
@@ -333,6 +340,89 @@ build_zxing() {
         -DBUILD_PYTHON_MODULE=OFF
 }
 
+# OpenSSL 3.0 as the DLLs libcrypto-3-x64.dll and libssl-3-x64.dll only (no
+# static libraries, manuals or tests), for libpq's TLS.
+build_openssl() {
+    unpack_debian_source openssl "$OPENSSL_DEB_VERSION" openssl
+    local build="$WORK/build/openssl"
+    rm -rf "$build" && mkdir -p "$build"
+    log "openssl: configuring"
+    (cd "$build" && run_logged openssl perl "$WORK/src/openssl/Configure" mingw64 shared no-tests \
+        --cross-compile-prefix="$TARGET-" CC=gcc-posix \
+        --prefix="$DEST" --libdir=lib --openssldir="$DEST/ssl" "-ffile-prefix-map=$WORK/src=/build")
+    log "openssl: building"
+    run_logged openssl make -C "$build" -j "$JOBS" build_sw
+    log "openssl: installing"
+    run_logged openssl make -C "$build" install_sw
+    rm -f "$DEST/lib/libcrypto.a" "$DEST/lib/libssl.a"
+}
+
+# SQLite: the amalgamation made from Debian's patched sources by the host's
+# tools, compiled for Windows as sqlite3.dll with the options Qt's QSQLITE
+# driver needs (column metadata) and Debian's own.
+SQLITE_DEFINES=(
+    -DSQLITE_THREADSAFE=1 -DSQLITE_DQS=0 -DSQLITE_ENABLE_COLUMN_METADATA
+    -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS -DSQLITE_ENABLE_FTS4
+    -DSQLITE_ENABLE_RTREE -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_ENABLE_MATH_FUNCTIONS
+    -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_SECURE_DELETE -DSQLITE_SOUNDEX
+    -DSQLITE_USE_URI=1 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS
+    -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_MAX_VARIABLE_NUMBER=250000
+)
+build_sqlite() {
+    unpack_debian_source sqlite3 "$SQLITE_DEB_VERSION" sqlite3
+    local host="$WORK/build/sqlite3-host" build="$WORK/build/sqlite3"
+    rm -rf "$host" "$build" && mkdir -p "$host" "$build"
+    log "sqlite: making the amalgamation"
+    (cd "$host" && run_logged sqlite "$WORK/src/sqlite3/configure" --disable-tcl &&
+        run_logged sqlite make -j "$JOBS" sqlite3.c sqlite3.h)
+    cp "$host/sqlite3.c" "$host/sqlite3.h" "$WORK/src/sqlite3/src/sqlite3ext.h" "$build/"
+    log "sqlite: building sqlite3.dll"
+    (cd "$build" &&
+        run_logged sqlite "$TARGET-gcc-posix" -O2 -DNDEBUG "-ffile-prefix-map=$WORK/src=/build" \
+            "${SQLITE_DEFINES[@]}" '-DSQLITE_API=__declspec(dllexport)' -c sqlite3.c -o sqlite3.o &&
+        run_logged sqlite "$TARGET-gcc-posix" -shared -o sqlite3.dll sqlite3.o -Wl,--out-implib,libsqlite3.dll.a)
+    install -d "$DEST/bin" "$DEST/lib/pkgconfig" "$DEST/include"
+    install -m755 "$build/sqlite3.dll" "$DEST/bin/"
+    install -m644 "$build/libsqlite3.dll.a" "$DEST/lib/"
+    install -m644 "$build/sqlite3.h" "$build/sqlite3ext.h" "$DEST/include/"
+    local version
+    version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$build/sqlite3.h")
+    # shellcheck disable=SC2016 # the ${...} are pkg-config's own variables
+    sed -e 's|@prefix@|${pcfiledir}/../..|' -e 's|@exec_prefix@|${prefix}|' \
+        -e 's|@libdir@|${prefix}/lib|' -e 's|@includedir@|${prefix}/include|' \
+        -e "s|@PACKAGE_VERSION@|$version|" -e 's|@LIBS@||' \
+        "$WORK/src/sqlite3/sqlite3.pc.in" >"$DEST/lib/pkgconfig/sqlite3.pc"
+}
+
+# libpq of PostgreSQL 15 with OpenSSL: the whole tree configured for Windows,
+# only src/interfaces/libpq built; its DLL, import library (under the name
+# MinGW gives import libraries), public headers and pg_config.h, which Qt's
+# QPSQL driver includes.
+build_libpq() {
+    unpack_debian_source postgresql-15 "$POSTGRESQL_DEB_VERSION" postgresql-15
+    local build="$WORK/build/postgresql" stage="$WORK/build/libpq.install"
+    rm -rf "$build" "$stage" && mkdir -p "$build"
+    log "libpq: configuring"
+    (cd "$build" && run_logged libpq "$WORK/src/postgresql-15/configure" --host="$TARGET" --prefix="$DEST" \
+        --with-ssl=openssl --without-readline --without-zlib --without-icu \
+        CC="$TARGET-gcc-posix" CFLAGS="-O2 -ffile-prefix-map=$WORK/src=/build" \
+        CPPFLAGS="-I$DEST/include" LDFLAGS="-L$DEST/lib")
+    log "libpq: building"
+    run_logged libpq make -C "$build/src/interfaces/libpq" -j "$JOBS"
+    log "libpq: installing"
+    run_logged libpq make -C "$build/src/interfaces/libpq" install DESTDIR="$stage"
+    local from="$stage$DEST"
+    install -d "$DEST/bin" "$DEST/lib/pkgconfig" "$DEST/include"
+    install -m755 "$from/bin/libpq.dll" "$DEST/bin/"
+    install -m644 "$from/lib/libpq.a" "$DEST/lib/libpq.dll.a"
+    install -m644 "$from/include/libpq-fe.h" "$from/include/libpq-events.h" \
+        "$WORK/src/postgresql-15/src/include/postgres_ext.h" \
+        "$build/src/include/pg_config_ext.h" "$build/src/include/pg_config.h" "$DEST/include/"
+    # The static helper libraries it names are inside libpq.dll: only the system libraries stay.
+    sed -e 's|^Libs.private:.*|Libs.private: -lshell32 -lws2_32 -lsecur32|' \
+        "$from/lib/pkgconfig/libpq.pc" >"$DEST/lib/pkgconfig/libpq.pc"
+}
+
 # Only the modules and plugins the programs and tests use; third-party code
 # comes from Qt's own copies so that the prefix needs nothing else at run time.
 # Tablet events stay off because Debian's tarball lacks the wintab headers. The
@@ -342,7 +432,10 @@ build_qt() {
     cmake_project qtbase "$WORK/src/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$HOST_QT_CMAKE_DIR" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS=ON \
-        -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_psql=ON \
+        -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_oci=OFF \
+        -DFEATURE_sql_ibase=OFF \
+        -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
         -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
         -DFEATURE_tuiotouch=OFF \
         -DFEATURE_tabletevent=OFF \
@@ -385,6 +478,9 @@ check_prefix() {
              plugins/platforms/qminimal.dll plugins/imageformats/qico.dll \
              plugins/imageformats/qgif.dll plugins/imageformats/qjpeg.dll \
              plugins/styles/qwindowsvistastyle.dll \
+             bin/Qt6Sql.dll plugins/sqldrivers/qsqlite.dll plugins/sqldrivers/qsqlpsql.dll \
+             bin/sqlite3.dll bin/libpq.dll bin/libssl-3-x64.dll bin/libcrypto-3-x64.dll \
+             lib/pkgconfig/libpq.pc lib/pkgconfig/sqlite3.pc \
              lib/cmake/Qt6/Qt6Config.cmake lib/cmake/ZXing/ZXingConfig.cmake \
              lib/cmake/GTest/GTestConfig.cmake share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake \
              lib/libzlib.dll.a lib/libdeflate.dll.a lib/libgtest.a lib/libgmock.a \
@@ -429,7 +525,8 @@ main() {
     # A complete prefix made by this same script and versions is left as it is.
     local recipe
     recipe=$({ cat "$SCRIPT_PATH"; echo "$QT_DEB_VERSION $ZLIB_DEB_VERSION $LIBDEFLATE_DEB_VERSION" \
-        "$GOOGLETEST_DEB_VERSION $NLOHMANN_JSON_DEB_VERSION"; } | sha256sum | cut -d' ' -f1)
+        "$GOOGLETEST_DEB_VERSION $NLOHMANN_JSON_DEB_VERSION $OPENSSL_DEB_VERSION $POSTGRESQL_DEB_VERSION" \
+        "$SQLITE_DEB_VERSION"; } | sha256sum | cut -d' ' -f1)
     if [ "$(cat "$DEST/$COMPLETE_MARKER" 2>/dev/null)" = "$recipe" ]; then
         log "$DEST is complete already"
         return 0
@@ -452,6 +549,9 @@ main() {
     build_nlohmann_json
     build_googletest
     build_zxing
+    build_openssl
+    build_sqlite
+    build_libpq
     build_qt
 
     relocate_pkgconfig_files

@@ -2,10 +2,10 @@
 # Lays out the Windows folder that the zip and the MSI carry: both programs,
 # the DLLs they load (followed through their imports, system DLLs excepted),
 # the Qt plugins for the window (and the screenless command line), its style
-# and image files, the SQLite driver of the SSCC register, the logo, the icon,
-# the shipped profiles, README.txt and licencje/ with the notice and licence of
-# every file from elsewhere (a file without one stops the script); every binary
-# stripped.
+# and image files, the SQLite and PostgreSQL drivers of the SSCC register, the
+# logo, the icon, the shipped profiles, README.txt and licencje/ with the notice
+# and licence of every file from elsewhere (a file without one stops the
+# script); every binary stripped.
 # Usage: stage.sh BUILD_DIR PREFIX OUT_DIR
 set -euo pipefail
 build=$1
@@ -24,8 +24,9 @@ cp "$build/ui/zelvor-gs1.exe" "$build/cli/zelvor-gs1-cli.exe" "$out/"
 cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qoffscreen.dll" "$out/platforms/"
 cp "$prefix/plugins/imageformats/"*.dll "$out/imageformats/"
 cp "$prefix/plugins/styles/"*.dll "$out/styles/"
-# The SSCC register is SQLite through Qt Sql; sqlite3.dll comes with the driver's imports.
-cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$out/sqldrivers/"
+# The SSCC register is SQLite through Qt Sql, or a PostgreSQL server through the
+# QPSQL driver; sqlite3.dll, libpq.dll and OpenSSL's DLLs come with the drivers' imports.
+cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$prefix/plugins/sqldrivers/qsqlpsql.dll" "$out/sqldrivers/"
 cp "$repo/assets/zelvor.png" "$repo/assets/zelvor.ico" "$out/"
 if [ -d "$repo/profiles" ]; then cp -r "$repo/profiles" "$out/profiles"; fi
 
