@@ -136,12 +136,18 @@ HistoryCopy copy_register_history(const QString& from, const QString& to)
 {
     const std::string reading = "odczytać historii do przeniesienia";
     const std::string writing = "przenieść historii stanowiska";
-    // Both registers as every print finds them: the file sound and of a known
-    // schema, the server's schema made and its dead jobs swept.
-    Journal::open(from, Journal::Access::read_only);
+    // The server's schema made and its dead jobs swept, as every print finds it.
     Journal::open(to);
-
+    // The file only read: sound, and of a schema this program knows (an older
+    // one has the same jobs and pallets).
     Connection source(from, Journal::Access::read_only);
+    const int version = journal_engine::schema_version(source.db(), from);
+    if (version > JOURNAL_SCHEMA_VERSION)
+        throw JournalError(JournalError::Kind::newer_schema,
+                           "Rejestr SSCC " + journal_engine::register_named(from) +
+                               " zapisała nowsza wersja programu (schemat " + std::to_string(version) +
+                               "): przeniesie go tylko ta wersja albo nowsza.");
+    journal_engine::check_integrity(source.db(), from);
     std::vector<JobRow> jobs;
     {
         QSqlQuery query = source.run(QString("SELECT ") + JOB_COLUMNS + " FROM jobs ORDER BY id", {}, reading);

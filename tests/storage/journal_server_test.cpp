@@ -314,8 +314,10 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
     // The station waits for the prefix inside its transaction; then the network dies and the prefix is let go.
     const bool waiting = test::eventually(
         [&] {
-            return holder.value("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = "
-                                "current_database()")
+            // Asked outside the holder's transaction, which sees the activity as it was at its start.
+            return database
+                       ->admin_value("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                     "datname = current_database()")
                        .toInt() == 1;
         },
         10000);
