@@ -81,8 +81,8 @@ RegisterSettingsPanel::RegisterSettingsPanel(UIBuilder& ui, QWidget* parent, Win
 RegisterSettingsPanel::~RegisterSettingsPanel()
 {
     // A check in progress ends within its connection's timeout; its answer then has nowhere to go.
-    if (checker_.joinable())
-        checker_.join();
+    if (checker_)
+        checker_->wait();
 }
 
 void RegisterSettingsPanel::load()
@@ -108,7 +108,7 @@ bool RegisterSettingsPanel::server_chosen() const
 void RegisterSettingsPanel::show_kind()
 {
     address_entry->setEnabled(server_chosen());
-    check_button->setEnabled(server_chosen() && !checker_.joinable());
+    check_button->setEnabled(server_chosen() && !(checker_ && checker_->isRunning()));
 }
 
 void RegisterSettingsPanel::save()
@@ -154,13 +154,13 @@ void RegisterSettingsPanel::save()
 
 void RegisterSettingsPanel::check()
 {
-    if (checker_.joinable())
-        checker_.join();  // the one before has answered already: the button was off until then
+    if (checker_)
+        checker_->wait();  // the one before has answered already: the button was off until then
     const std::string uri = address_entry->text().trimmed().toStdString();
     check_button->setEnabled(false);
     answer_.set(QString::fromUtf8("Sprawdzam połączenie z serwerem…"));
     QPointer<RegisterSettingsPanel> self(this);
-    checker_ = std::thread([self, uri] {
+    checker_.reset(QThread::create([self, uri] {
         const ServerAnswer answer = check_register_server(uri);
         QMetaObject::invokeMethod(
             self.data(),
@@ -171,7 +171,8 @@ void RegisterSettingsPanel::check()
                 self->check_button->setEnabled(self->server_chosen());
             },
             Qt::QueuedConnection);
-    });
+    }));
+    checker_->start();
 }
 
 RegisterSettingsPanel* add_register_settings_panel(UIBuilder& ui, FormGrid& grid, WindowContext& context)

@@ -16,8 +16,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QThread>
+
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace zelvor {
 
@@ -58,7 +60,8 @@ private:
     ObservableText address_;
     ObservableText current_;
     ObservableText answer_;
-    std::thread checker_;
+    // A QThread, as the program's other workers: a thread Qt doesn't know may not end cleanly on Windows.
+    std::unique_ptr<QThread> checker_;
 };
 
 // Builds the card below the preview/PDF stage's rows and puts it among that stage's widgets.

@@ -52,8 +52,9 @@ while [ ${#queue[@]} -gt 0 ]; do
     [ -n "${seen[$key]:-}" ] && continue
     seen[$key]=1
     if path=$(find_dll "$dll"); then
-      cp "$path" "$out/$dll"
-      queue+=("$out/$dll")
+      # Under the file's own name: an import may spell it otherwise (qsqlpsql.dll imports LIBPQ.dll).
+      cp "$path" "$out/"
+      queue+=("$out/$(basename "$path")")
     fi
   done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done

@@ -238,7 +238,7 @@ protected:
     void TearDown() override
     {
         own_database.reset();
-        if (!state_dir.path().isEmpty())
+        if (own.port != 0)  // started (a skipped or failed start leaves nothing to stop)
             control("stop");
     }
     int control(const QString& action, const QString& like = {})

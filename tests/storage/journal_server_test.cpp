@@ -25,7 +25,6 @@
 
 #include <atomic>
 #include <set>
-#include <thread>
 
 namespace zelvor {
 namespace {
@@ -300,7 +299,8 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
     JournalError::Kind kind = JournalError::Kind::failed;
     std::atomic<bool> done{false};
     QElapsedTimer took;
-    std::thread station([&] {
+    // A QThread, as the program's workers: a thread Qt doesn't know may not end cleanly under Wine.
+    std::unique_ptr<QThread> station(QThread::create([&] {
         try {
             std::unique_ptr<Journal> journal = Journal::open(through_proxy, Journal::Access::read_write, busy_ms);
             took.start();
@@ -310,7 +310,8 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
             message = error.what();
         }
         done = true;
-    });
+    }));
+    station->start();
     // The station waits for the prefix inside its transaction; then the network dies and the prefix is let go.
     const bool waiting = test::eventually(
         [&] {
@@ -324,7 +325,7 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
     EXPECT_TRUE(waiting);
     network.stall();
     holder.exec("ROLLBACK");
-    station.join();
+    station->wait();
     EXPECT_EQ(kind, JournalError::Kind::stalled) << message;
     EXPECT_NE(message.find("na serwerze " + shown(*server, database->name(), network.port())), std::string::npos)
         << message;
@@ -409,9 +410,9 @@ TEST_F(JournalServer, StationsReservingAtOnceGetDisjointRanges)
     constexpr int rounds = 5;
     std::vector<std::vector<std::string>> issued(stations);
     std::vector<std::string> errors(stations);
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<QThread>> threads;
     for (int s = 0; s < stations; ++s) {
-        threads.emplace_back([&, s] {
+        threads.emplace_back(QThread::create([&, s] {
             try {
                 std::unique_ptr<Journal> journal = Journal::open(database->station_uri());
                 for (int round = 0; round < rounds; ++round) {
@@ -422,10 +423,11 @@ TEST_F(JournalServer, StationsReservingAtOnceGetDisjointRanges)
             } catch (const std::exception& error) {
                 errors[s] = error.what();
             }
-        });
+        }));
+        threads.back()->start();
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (const std::unique_ptr<QThread>& thread : threads)
+        thread->wait();
     std::set<std::string> all;
     for (int s = 0; s < stations; ++s) {
         EXPECT_EQ(errors[s], "") << s;
