@@ -298,6 +298,7 @@ public:
         ~WriteTransaction()
         {
             if (!done_) {
+                const journal_engine::StatementWatch watch(impl_.db_, impl_.busy_timeout_ms_);
                 QSqlQuery rollback(impl_.db_);
                 rollback.exec("ROLLBACK");
             }
@@ -831,6 +832,8 @@ public:
 
     const QString& path() const { return path_; }
     bool still_in_place() { return journal_engine::still_in_place(db_, path_, busy_timeout_ms_); }
+    // Held by every call of the journal (journal_engine::CallWatch).
+    journal_engine::CallWatch watch_call() const { return journal_engine::CallWatch(db_, busy_timeout_ms_); }
 
 private:
     QString path_;
@@ -862,10 +865,15 @@ bool Journal::still_in_place() const
 
 std::int64_t Journal::next_free_serial(std::string_view prefix_digits)
 {
+    const auto watch = impl_->watch_call();
     return impl_->next_free_serial(prefix_number(prefix_digits));
 }
 
-RangeFacts Journal::check_range(const SerialRange& range) { return impl_->check_range(range); }
+RangeFacts Journal::check_range(const SerialRange& range)
+{
+    const auto watch = impl_->watch_call();
+    return impl_->check_range(range);
+}
 namespace {
 
 // A reservation that fails stops its print before any output, and says so.
@@ -883,27 +891,48 @@ auto reserving(Reserve reserve)
 
 BatchReservation Journal::reserve_batch(const BatchReservationRequest& request)
 {
+    const auto watch = impl_->watch_call();
     return reserving([&] { return impl_->reserve_batch(request); });
 }
 ReprintReservation Journal::reserve_reprint(const JobHeader& header, const std::vector<ReprintPallet>& pallets)
 {
+    const auto watch = impl_->watch_call();
     return reserving([&] { return impl_->reserve_reprint(header, pallets); });
 }
 void Journal::finish_job(std::int64_t job_id, const std::vector<PalletStateRun>& runs)
 {
+    const auto watch = impl_->watch_call();
     impl_->finish_job(job_id, runs);
 }
-void Journal::release_job(std::int64_t job_id) { impl_->release_job(job_id); }
-int Journal::sweep_dead_jobs() { return impl_->sweep_dead_jobs(); }
-std::vector<JobSummary> Journal::jobs(const JobFilter& filter) { return impl_->jobs(filter, true, true); }
-std::optional<JobRecord> Journal::job(std::int64_t job_id) { return impl_->job(job_id); }
+void Journal::release_job(std::int64_t job_id)
+{
+    const auto watch = impl_->watch_call();
+    impl_->release_job(job_id);
+}
+int Journal::sweep_dead_jobs()
+{
+    const auto watch = impl_->watch_call();
+    return impl_->sweep_dead_jobs();
+}
+std::vector<JobSummary> Journal::jobs(const JobFilter& filter)
+{
+    const auto watch = impl_->watch_call();
+    return impl_->jobs(filter, true, true);
+}
+std::optional<JobRecord> Journal::job(std::int64_t job_id)
+{
+    const auto watch = impl_->watch_call();
+    return impl_->job(job_id);
+}
 std::vector<std::pair<JobSummary, PalletRecord>> Journal::sscc_history(std::string_view sscc)
 {
+    const auto watch = impl_->watch_call();
     return impl_->sscc_history(sscc);
 }
 void Journal::for_each_pallet(const JobFilter& filter,
                               const std::function<void(const JobSummary&, const PalletRecord&)>& visit)
 {
+    const auto watch = impl_->watch_call();
     impl_->for_each_pallet(filter, visit);
 }
 

@@ -198,9 +198,18 @@ bool still_in_place(QSqlDatabase& db, const QString& path, int busy_timeout_ms)
     return QFileInfo::exists(path);
 }
 
-StatementWatch::StatementWatch(const QSqlDatabase& db, int busy_timeout_ms)
+CallWatch::CallWatch(const QSqlDatabase& db, int busy_timeout_ms)
     : watch_(db, journal_server::answer_timeout_ms(busy_timeout_ms))
 {
+}
+
+StatementWatch::StatementWatch(const QSqlDatabase& db, int busy_timeout_ms)
+{
+    const journal_server::AnswerWatch* call = journal_server::AnswerWatch::current();
+    if (call != nullptr && call->connection() != nullptr && call->connection() == journal_server::connection_of(db))
+        call->extend();
+    else
+        watch_.emplace(db, journal_server::answer_timeout_ms(busy_timeout_ms));
 }
 
 int schema_version(QSqlDatabase& db, const QString& path)

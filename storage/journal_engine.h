@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,25 @@ std::string register_named(const QString& path);
 // path, or the server answering on this connection.
 bool still_in_place(QSqlDatabase& db, const QString& path, int busy_timeout_ms);
 
-// Watches one statement on a server connection (journal_server_watch.h); nothing on SQLite.
+// Watches a whole call of the journal on a server connection
+// (journal_server_watch.h), so that nothing in it waits for ever: neither a
+// statement nor what lies between them (a rollback, the end of a prepared
+// statement, the next row). Each statement starts its limit again. Nothing on SQLite.
+class CallWatch {
+public:
+    CallWatch(const QSqlDatabase& db, int busy_timeout_ms);
+
+private:
+    journal_server::AnswerWatch watch_;
+};
+
+// One statement: the call's watch started again, or a watch of its own outside a call.
 class StatementWatch {
 public:
     StatementWatch(const QSqlDatabase& db, int busy_timeout_ms);
 
 private:
-    journal_server::AnswerWatch watch_;
+    std::optional<journal_server::AnswerWatch> watch_;
 };
 
 int schema_version(QSqlDatabase& db, const QString& path);

@@ -43,6 +43,14 @@ public:
         return ticket;
     }
 
+    void rearm(std::uint64_t ticket, int timeout_ms)
+    {
+        const std::lock_guard guard(mutex_);
+        const auto found = watched_.find(ticket);
+        if (found != watched_.end())
+            found->second.deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    }
+
     void disarm(std::uint64_t ticket)
     {
         const std::lock_guard guard(mutex_);
@@ -117,6 +125,12 @@ AnswerWatch::~AnswerWatch()
     if (ticket_ != 0)
         Watchdog::instance().disarm(ticket_);
     innermost = outer_;
+}
+
+void AnswerWatch::extend() const
+{
+    if (ticket_ != 0)
+        Watchdog::instance().rearm(ticket_, timeout_ms_);
 }
 
 const AnswerWatch* AnswerWatch::current()

@@ -28,6 +28,8 @@ public:
     AnswerWatch(const AnswerWatch&) = delete;
     AnswerWatch& operator=(const AnswerWatch&) = delete;
 
+    // Starts the limit again from now (a call whose statement has just begun).
+    void extend() const;
     // The limit passed and the connection was cut.
     bool fired() const { return fired_.load(); }
     int timeout_ms() const { return timeout_ms_; }
