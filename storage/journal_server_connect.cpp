@@ -224,7 +224,7 @@ PgConnection connect_directly(const ServerAddress& address, ConnectFailure& fail
 void throw_connect_failure(const ServerAddress& address, const ConnectFailure& failure)
 {
     throw JournalError(failure.kind,
-                       "Nie można połączyć się z rejestrem SSCC na serwerze „" + address.shown + "”: " + failure.reason +
+                       "Rejestr SSCC na serwerze „" + address.shown + "”: nie można się połączyć: " + failure.reason +
                            ". Drukowanie jest wstrzymane, bo bez rejestru numery SSCC mogłyby się powtórzyć; program "
                            "nie drukuje z pominięciem serwera. Generowanie, podgląd i polecenie labels działają dalej.");
 }

@@ -34,7 +34,7 @@ ConnectFailure failure_from_message(const ServerAddress& address, const std::str
 // The server's own words in libpq's message ("FATAL:  ..."), or the whole message simplified.
 std::string server_words(const std::string& message);
 
-// "Nie można połączyć się z rejestrem SSCC na serwerze „host:5432/db”: <reason>. Drukowanie jest wstrzymane ..."
+// "Rejestr SSCC na serwerze „host:5432/db”: nie można się połączyć: <reason>. Drukowanie jest wstrzymane ..."
 [[noreturn]] void throw_connect_failure(const ServerAddress& address, const ConnectFailure& failure);
 
 // The CA certificate that TLS needs is missing: the failure that says which file and how to give it.

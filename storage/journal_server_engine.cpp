@@ -43,8 +43,7 @@ std::string role_text(const ServerAddress& address)
 [[noreturn]] void throw_error(JournalError::Kind kind, const ServerAddress& address, const std::string& doing,
                               const std::string& reason)
 {
-    std::string message =
-        "Nie udało się " + doing + " w rejestrze SSCC na serwerze „" + address.shown + "”: " + reason + ".";
+    std::string message = "Rejestr SSCC na serwerze „" + address.shown + "”: nie udało się " + doing + ": " + reason + ".";
     if (kind == JournalError::Kind::connection_lost || kind == JournalError::Kind::stalled)
         message += " Program nie drukuje z pominięciem serwera; spróbuj ponownie, gdy serwer znów odpowiada.";
     throw JournalError(kind, message);
@@ -85,8 +84,9 @@ QSqlDatabase open_connection(const QString& connection_name, const QString& uri,
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection_name);
     if (!db.isValid())
         throw JournalError(JournalError::Kind::failed,
-                           "Nie można połączyć się z rejestrem SSCC na serwerze „" + address.shown +
-                               "”: brak sterownika bazy danych PostgreSQL (wtyczka qsqlpsql) obok programu.");
+                           "Rejestr SSCC na serwerze „" + address.shown +
+                               "”: nie można się połączyć: brak sterownika bazy danych PostgreSQL (wtyczka qsqlpsql) "
+                               "obok programu.");
     db.setConnectOptions(connect_options(address));
     QElapsedTimer elapsed;
     elapsed.start();

@@ -70,8 +70,8 @@ OwnerSessionHandle take_owner_session(const QString& uri)
     session->name = NAME_START + QString::number(session->key, 16);
     if (single_value(connection.get(), "SELECT pg_try_advisory_lock(" + std::to_string(session->key) + ")") != "t")
         throw JournalError(JournalError::Kind::failed,
-                           "Nie udało się zapisać znacznika zadania w rejestrze SSCC na serwerze „" + address.shown +
-                               "”; nic nie zostało wydrukowane.");
+                           "Rejestr SSCC na serwerze „" + address.shown +
+                               "”: nie udało się zapisać znacznika zadania.");
     session->connection = std::move(connection);
     return session;
 }

@@ -217,7 +217,9 @@ TEST_F(JournalServer, EachFaultOfTheConnectionIsToldInPolishAndNamesTheServer)
             variable.emplace(c.variable, c.value);
         const auto [kind, message] = open_error(c.uri);
         EXPECT_EQ(kind, c.kind) << message;
-        EXPECT_NE(message.find("rejestrem SSCC na serwerze " + c.server_named), std::string::npos) << message;
+        EXPECT_NE(message.find("Rejestr SSCC na serwerze " + c.server_named + ": nie można się połączyć: "),
+                  std::string::npos)
+            << message;
         EXPECT_NE(message.find(c.words), std::string::npos) << message;
         EXPECT_NE(message.find("Drukowanie jest wstrzymane"), std::string::npos) << message;
     }
@@ -333,7 +335,7 @@ TEST_F(JournalServer, AServerThatStopsAnsweringMidReservationStopsItAndLeavesNot
                            std::to_string(journal_server::answer_timeout_ms(busy_ms) / 1000) + " s)"),
               std::string::npos)
         << message;
-    EXPECT_NE(message.find("nic nie zostało wydrukowane"), std::string::npos) << message;
+    EXPECT_NE(message.find("Nic nie zostało wydrukowane."), std::string::npos) << message;
     EXPECT_LT(took.elapsed(), journal_server::answer_timeout_ms(busy_ms) + 5000);
 
     // Another station gets the prefix once the server has rolled the silent station's transaction back.
