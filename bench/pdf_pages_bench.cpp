@@ -50,6 +50,7 @@ using namespace zelvor;
 constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
 std::string self_path;
 
+using bench::cpu_seconds;
 using bench::status_kb;
 
 // A colourful 149 x 149 logo with transparency, the worst case for the page streams.
@@ -68,7 +69,6 @@ QImage synthetic_logo()
     return logo;
 }
 
-// Child side: one batch, one way; prints "seconds bytes peak_kb start_kb".
 // The logo a measurement draws: none ("plain"), the synthetic one ("logo"),
 // or the one the program ships ("shipped").
 QImage logo_for(const std::string& kind)
@@ -80,6 +80,7 @@ QImage logo_for(const std::string& kind)
     return {};
 }
 
+// Child side: one batch, one way; prints "seconds cpu_seconds bytes peak_kb start_kb".
 int measure(const std::string& way, int labels_count, const std::string& logo_kind, const char* recipient)
 {
     QTemporaryDir dir;
@@ -92,6 +93,7 @@ int measure(const std::string& way, int labels_count, const std::string& logo_ki
     const QString path = dir.filePath("out.pdf");
     const long start_kb = status_kb("VmHWM:");
 
+    const double start_cpu = cpu_seconds();
     QElapsedTimer timer;
     timer.start();
     if (way == "pipeline" || way == "whole_pages_6") {
@@ -117,8 +119,8 @@ int measure(const std::string& way, int labels_count, const std::string& logo_ki
         painter.end();
     }
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("%.6f %lld %ld %ld\n", seconds, static_cast<long long>(QFileInfo(path).size()), status_kb("VmHWM:"),
-                start_kb);
+    std::printf("%.6f %.6f %lld %ld %ld\n", seconds, cpu_seconds() - start_cpu,
+                static_cast<long long>(QFileInfo(path).size()), status_kb("VmHWM:"), start_kb);
     return 0;
 }
 
@@ -135,15 +137,17 @@ void run_child(benchmark::State& state, const char* way, const char* logo_kind)
         child.waitForFinished(-1);
         std::istringstream figures(child.readAllStandardOutput().toStdString());
         double seconds = 0;
+        double cpu = 0;
         long long bytes = 0;
         long peak_kb = 0;
         long start_kb = 0;
-        if (child.exitCode() != 0 || !(figures >> seconds >> bytes >> peak_kb >> start_kb)) {
+        if (child.exitCode() != 0 || !(figures >> seconds >> cpu >> bytes >> peak_kb >> start_kb)) {
             state.SkipWithError("the measuring process failed");
             return;
         }
         state.SetIterationTime(seconds);
         state.counters["pages_per_s"] = labels / seconds;
+        state.counters["pages_per_cpu_s"] = labels / cpu;
         state.counters["KB_per_page"] = static_cast<double>(bytes) / 1024.0 / labels;
         state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
         state.counters["before_MB"] = static_cast<double>(start_kb) / 1024.0;

@@ -40,9 +40,10 @@ using namespace zelvor;
 constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
 std::string self_path;
 
+using bench::cpu_seconds;
 using bench::status_kb;
 
-// Child side: prints "seconds bytes largest_format peak_kb start_kb".
+// Child side: prints "seconds cpu_seconds bytes largest_format peak_kb start_kb".
 int measure(int labels_count, const char* recipient, int dpi, int workers)
 {
     QTemporaryDir dir;
@@ -62,6 +63,7 @@ int measure(int labels_count, const char* recipient, int dpi, int workers)
     settings.dpi = dpi;
     const long start_kb = status_kb("VmHWM:");
 
+    const double start_cpu = cpu_seconds();
     QElapsedTimer timer;
     timer.start();
     const ZplFormatMaker make = make_zpl_format_maker(make_print_context(state, logo), settings);
@@ -72,7 +74,8 @@ int measure(int labels_count, const char* recipient, int dpi, int workers)
         largest = std::max(largest, format.size());
     });
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("%.6f %lld %zu %ld %ld\n", seconds, bytes, largest, status_kb("VmHWM:"), start_kb);
+    std::printf("%.6f %.6f %lld %zu %ld %ld\n", seconds, cpu_seconds() - start_cpu, bytes, largest,
+                status_kb("VmHWM:"), start_kb);
     return 0;
 }
 
@@ -92,16 +95,18 @@ void BM_zpl_formats(benchmark::State& state)
         child.waitForFinished(-1);
         std::istringstream figures(child.readAllStandardOutput().toStdString());
         double seconds = 0;
+        double cpu = 0;
         long long bytes = 0;
         long long largest = 0;
         long peak_kb = 0;
         long start_kb = 0;
-        if (child.exitCode() != 0 || !(figures >> seconds >> bytes >> largest >> peak_kb >> start_kb)) {
+        if (child.exitCode() != 0 || !(figures >> seconds >> cpu >> bytes >> largest >> peak_kb >> start_kb)) {
             state.SkipWithError("the measuring process failed");
             return;
         }
         state.SetIterationTime(seconds);
         state.counters["labels_per_s"] = labels / seconds;
+        state.counters["labels_per_cpu_s"] = labels / cpu;
         state.counters["KB_per_label"] = static_cast<double>(bytes) / 1024.0 / labels;
         state.counters["KB_largest"] = static_cast<double>(largest) / 1024.0;
         state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
