@@ -1,9 +1,8 @@
 // Pages per second, kilobytes per page and peak memory of the PDF pipeline for
 // kelvardin_a5 and ruvo batches, beside the naive way (QPdfWriter with lossless images,
 // one composed page after the other) so that the ratio shows in one run, and
-// beside the pipeline compressing every page whole at libdeflate's level 6
-// (rows shared with the static page still copied), which tells what reusing
-// the static page's matches buys.
+// beside the pipeline at other libdeflate levels than its own, which shows
+// what its level buys and costs.
 //
 // Each measurement runs in a child process of its own, so that its peak memory
 // (VmHWM) is its own and not the high-water mark of an earlier, larger run.
@@ -96,13 +95,11 @@ int measure(const std::string& way, int labels_count, const std::string& logo_ki
     const double start_cpu = cpu_seconds();
     QElapsedTimer timer;
     timer.start();
-    if (way == "pipeline" || way == "whole_pages_6") {
+    if (way == "pipeline" || way.rfind("level_", 0) == 0) {
         SystemPdfRequest request;
         request.output_path = path;
-        if (way == "whole_pages_6") {
-            request.job.compression_level = 6;
-            request.job.reuse_static_matches = false;
-        }
+        if (way != "pipeline")
+            request.job.compression_level = std::atoi(way.c_str() + 6);
         _print_labels_system_pdf(state, logo, request);
     } else {
         const PrintLabelRenderer render = make_print_label_renderer(make_print_context(state, logo));
@@ -159,17 +156,20 @@ void BM_pipeline(benchmark::State& state) { run_child(state, "pipeline", "plain"
 void BM_pipeline_with_logo(benchmark::State& state) { run_child(state, "pipeline", "logo"); }
 void BM_pipeline_shipped_logo(benchmark::State& state) { run_child(state, "pipeline", "shipped"); }
 void BM_naive_qpdfwriter(benchmark::State& state) { run_child(state, "naive", "plain"); }
-void BM_whole_pages_level6(benchmark::State& state) { run_child(state, "whole_pages_6", "plain"); }
-void BM_whole_pages_level6_shipped_logo(benchmark::State& state) { run_child(state, "whole_pages_6", "shipped"); }
+void BM_pipeline_shipped_logo_at_level(benchmark::State& state)
+{
+    const std::string way = "level_" + std::to_string(state.range(2));
+    run_child(state, way.c_str(), "shipped");
+    state.counters["level"] = static_cast<double>(state.range(2));
+}
 
 // Arguments: labels, recipient (0 kelvardin_a5, 1 ruvo).
 BENCHMARK(BM_pipeline)->ArgsProduct({{10, 100, 200, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pipeline_with_logo)->Args({100, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The pages the program really prints: with the logo it ships beside itself.
 BENCHMARK(BM_pipeline_shipped_logo)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-// Every page compressed whole at level 6, against BM_pipeline and BM_pipeline_shipped_logo.
-BENCHMARK(BM_whole_pages_level6)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_whole_pages_level6_shipped_logo)->ArgsProduct({{100, 1000}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: labels, recipient, libdeflate level; against BM_pipeline_shipped_logo at PDF_PAGE_COMPRESSION_LEVEL.
+BENCHMARK(BM_pipeline_shipped_logo_at_level)->ArgsProduct({{100}, {0, 1}, {4, 5, 6, 7, 8, 9, 12}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // The naive way takes about a quarter of a second per page: 1000 pages are left out.
 BENCHMARK(BM_naive_qpdfwriter)->ArgsProduct({{10, 100, 200}, {0, 1}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,16 +5,13 @@
 #include <libdeflate.h>
 
 #include <cstring>
+#include <span>
 #include <new>
 #include <stdexcept>
 
 namespace zelvor {
 
 namespace {
-
-// The static page's matches come from libdeflate's most thorough level when
-// many pages reuse them, otherwise from the level pages are compressed at.
-constexpr int THOROUGH_LEVEL = 12;
 
 // Two page rows show the same bytes when both are plain white or both show
 // label rows with the same pixels (the copies sit at the same columns).
@@ -31,16 +28,14 @@ void append_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> 
 }
 
 // The page's rows coded in `colours` into `out`. With a static page, rows
-// known to be its are copied from its code, and they and the coded rows whose
-// code is its (equal samples give equal code) are marked in `shared`; without
-// one every row is coded. False when a pixel is not in `colours`.
+// known to be its are copied from its code; without one every row is coded.
+// False when a pixel is not in `colours`.
 bool code_page_rows(const PrintPage& page, const PdfPageColours& colours, const PdfBatchReference* reference,
-                    std::vector<std::uint8_t>& row, PdfPageRunLength& out, std::vector<char>& shared)
+                    std::vector<std::uint8_t>& row, PdfPageRunLength& out)
 {
     row.resize(static_cast<std::size_t>(colours.row_bytes()));
     out.code.clear();
     out.row_starts.assign(PRINT_PAGE_HEIGHT + 1, 0);
-    shared.assign(reference != nullptr ? PRINT_PAGE_HEIGHT : 0, 0);
     // Vertical bars and blank stretches repeat rows; their code is copied, not redone.
     std::size_t previous_start = 0;
     std::size_t previous_size = 0;
@@ -49,20 +44,14 @@ bool code_page_rows(const PrintPage& page, const PdfPageColours& colours, const 
     for (int y = 0; y < PRINT_PAGE_HEIGHT; ++y) {
         const std::size_t start = out.code.size();
         out.row_starts[static_cast<std::size_t>(y)] = start;
-        PdfBatchReference::RowMatch match = PdfBatchReference::RowMatch::different;
-        std::span<const std::uint8_t> static_row;
-        if (reference != nullptr) {
+        if (reference != nullptr && reference->same_row(page, y)) {
             const PdfPageRunLength& static_code = reference->run_length();
             const std::size_t static_from = static_code.row_starts[static_cast<std::size_t>(y)];
             const std::size_t static_to = static_code.row_starts[static_cast<std::size_t>(y) + 1];
-            static_row = std::span<const std::uint8_t>(static_code.code.data() + static_from, static_to - static_from);
-            match = reference->match_row(page, y);
-            if (match == PdfBatchReference::RowMatch::same) {
-                append_bytes(out.code, static_row);
-                shared[static_cast<std::size_t>(y)] = 1;
-                previous_coded = false;
-                continue;
-            }
+            append_bytes(out.code,
+                         std::span<const std::uint8_t>(static_code.code.data() + static_from, static_to - static_from));
+            previous_coded = false;
+            continue;
         }
         const int label_row = page.label_row_at(y);
         if (previous_coded && same_row_content(page, previous_label_row, label_row)) {
@@ -77,9 +66,6 @@ bool code_page_rows(const PrintPage& page, const PdfPageColours& colours, const 
         previous_start = start;
         previous_label_row = label_row;
         previous_coded = true;
-        if (match == PdfBatchReference::RowMatch::by_code && previous_size == static_row.size() &&
-            std::memcmp(out.code.data() + start, static_row.data(), static_row.size()) == 0)
-            shared[static_cast<std::size_t>(y)] = 1;
     }
     out.row_starts[PRINT_PAGE_HEIGHT] = out.code.size();
     out.code.push_back(PDF_RUN_LENGTH_END);
@@ -91,8 +77,7 @@ bool code_page_rows(const PrintPage& page, const PdfPageColours& colours, const 
 bool run_length_page(const PrintPage& page, const PdfPageColours& colours, std::vector<std::uint8_t>& row,
                      PdfPageRunLength& out)
 {
-    std::vector<char> no_static_page;
-    return code_page_rows(page, colours, nullptr, row, out, no_static_page);
+    return code_page_rows(page, colours, nullptr, row, out);
 }
 
 namespace {
@@ -107,40 +92,13 @@ PdfPageColours reference_colours(const PrintPage& first_page)
     return PdfPageColours::for_pages({&first_page, &layer});
 }
 
-// The matches of `code` compressed by libdeflate at `level`.
-StaticPageMatches matched_code(const std::vector<std::uint8_t>& code, int level)
-{
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
-    if (compressor == nullptr)
-        throw std::bad_alloc();
-    std::vector<std::uint8_t> deflated(libdeflate_deflate_compress_bound(compressor, code.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(compressor, code.data(), code.size(), deflated.data(), deflated.size());
-    libdeflate_free_compressor(compressor);
-    std::optional<StaticPageMatches> matches;
-    if (size > 0)
-        matches = StaticPageMatches::read(std::span<const std::uint8_t>(deflated.data(), size));
-    if (!matches)
-        throw std::logic_error("PdfBatchReference: libdeflate's stream does not read back");
-    return std::move(*matches);
-}
-
 }  // namespace
 
-PdfBatchReference::PdfBatchReference(const PrintPage& first_page, bool thorough)
-    : PdfBatchReference(first_page, thorough ? PdfStaticMatching::thorough : PdfStaticMatching::usual)
-{
-}
-
-PdfBatchReference::PdfBatchReference(const PrintPage& first_page, PdfStaticMatching matching)
-    : colours_(reference_colours(first_page))
+PdfBatchReference::PdfBatchReference(const PrintPage& first_page) : colours_(reference_colours(first_page))
 {
     std::vector<std::uint8_t> row;
     if (!run_length_page(first_page, colours_, row, run_length_))
         throw std::logic_error("PdfBatchReference: the page's own colours do not hold it");
-    if (matching != PdfStaticMatching::none)
-        matches_ = matched_code(run_length_.code,
-                                matching == PdfStaticMatching::thorough ? THOROUGH_LEVEL : PDF_PAGE_COMPRESSION_LEVEL);
     const PrintLabelRaster& label = first_page.label();
     if (label.bands().empty()) {
         page_ = first_page;
@@ -159,21 +117,20 @@ bool PdfBatchReference::comparable(const PrintPage& page) const
     return theirs.width() == mine.width() && theirs.height() == mine.height() && theirs.format() == mine.format();
 }
 
-PdfBatchReference::RowMatch PdfBatchReference::match_row(const PrintPage& page, int y) const
+bool PdfBatchReference::same_row(const PrintPage& page, int y) const
 {
     const int label_row = page_.label_row_at(y);
     if (label_row < 0)
-        return RowMatch::same;  // white on both: comparable pages sit at the same place
+        return true;  // white on both: comparable pages sit at the same place
     const PrintLabelRaster& mine = page_.label();
     const PrintLabelRaster& theirs = page.label();
     if (!band_rows_.empty() && band_rows_[static_cast<std::size_t>(label_row)] != 0)
-        return RowMatch::by_code;  // the first page's own pixels of this row are not kept
+        return false;  // the first page's own pixels of this row are not kept: the row is coded
     // Rows that both pages take from the same static layer are equal without a look.
     if (mine.base() == theirs.base() && theirs.row_from_base(label_row))
-        return RowMatch::same;
+        return true;
     const std::size_t bytes = static_cast<std::size_t>(mine.width()) * static_cast<std::size_t>(mine.bytes_per_pixel());
-    return std::memcmp(mine.scan_line(label_row), theirs.scan_line(label_row), bytes) == 0 ? RowMatch::same
-                                                                                          : RowMatch::different;
+    return std::memcmp(mine.scan_line(label_row), theirs.scan_line(label_row), bytes) == 0;
 }
 
 PdfPageEncoder::PdfPageEncoder(int compression_level) : compression_level_(compression_level) {}
@@ -186,7 +143,6 @@ PdfPageEncoder::~PdfPageEncoder()
 
 PdfEncodedPage PdfPageEncoder::deflate_whole(const PdfPageColours& colours)
 {
-    // Made on first use: a worker whose pages all share bands with the static page never needs it.
     if (compressor_ == nullptr) {
         compressor_ = libdeflate_alloc_compressor(compression_level_);
         if (compressor_ == nullptr)
@@ -220,23 +176,9 @@ PdfEncodedPage PdfPageEncoder::encode(const PrintPage& page, const PdfBatchRefer
     if (!reference.comparable(page))
         return encode(page);
     const PdfPageColours& colours = reference.colours();
-    if (!code_page_rows(page, colours, &reference, row_, run_length_, shared_))
+    if (!code_page_rows(page, colours, &reference, row_, run_length_))
         return encode(page);  // a colour the static page lacks: this page on its own
-    if (!reference.matches())
-        return deflate_whole(colours);
-
-    const PdfPageRunLength& static_code = reference.run_length();
-    const std::vector<std::uint8_t>& code = run_length_.code;
-    // CMF 0x78 (deflate, 32 KB window), FLG 0xDA (maximum compression, check bits).
-    std::vector<std::uint8_t> stream{0x78, 0xDA};
-    if (!spliced_writer_.append_stream(PageCode{static_code.code, static_code.row_starts}, *reference.matches(),
-                                       PageCode{code, run_length_.row_starts}, shared_, stream))
-        return deflate_whole(colours);
-    const std::uint32_t adler = libdeflate_adler32(1, code.data(), code.size());
-    for (const int shift : {24, 16, 8, 0})
-        stream.push_back(static_cast<std::uint8_t>(adler >> shift));
-    stream.shrink_to_fit();
-    return {std::move(stream), colours.pdf_colour_space()};
+    return deflate_whole(colours);
 }
 
 }  // namespace zelvor

@@ -4,29 +4,25 @@
 // lossless colour space, run-length coded, then deflated in the zlib format.
 //
 // Within a batch most rows are the same on every page. The batch's first page
-// is kept as its static page and matched once, thoroughly; a later page keeps
-// the static page's matches in the rows it shares with it, matches only its
-// changing rows afresh, and is coded as one whole stream. A row is shared
-// only where it is known to be the static page's: taken from the same static
-// layer, equal pixel for pixel, or coded to the same bytes.
+// is kept as its static page: a later page copies the static page's code for
+// the rows known to be its (taken from the same static layer, or equal pixel
+// for pixel) and codes only the others; the page is then compressed whole.
 
-#include "deflate/page_deflate.h"
 #include "render/print/pdf_page_colours.h"
 #include "render/print/print_pages.h"
 
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
 
 namespace zelvor {
 
-// Level 9 keeps a label page under 40 KB; higher levels cost several times the time for 3 %.
-inline constexpr int PDF_PAGE_COMPRESSION_LEVEL = 9;
+// libdeflate's level for the pages: the fastest that stays within a tenth of
+// the smallest pages (level 5 gives 12 % more bytes, 7 costs a fifth more
+// time; bench/pdf_pages_bench, BM_pipeline_shipped_logo_at_level).
+inline constexpr int PDF_PAGE_COMPRESSION_LEVEL = 6;
 
 struct PdfEncodedPage {
     std::vector<std::uint8_t> data;
@@ -39,45 +35,30 @@ struct PdfPageRunLength {
     std::vector<std::size_t> row_starts;      // PRINT_PAGE_HEIGHT + 1 entries; the last is where the end marker is
 };
 
-// How the static page's matches are found: by the slowest, smallest
-// compression (worth it when many pages reuse them), at the level pages are
-// compressed at, or not at all, so that every page is compressed whole (the
-// benchmark's plain way, to tell what reusing them buys).
-enum class PdfStaticMatching { thorough, usual, none };
-
 // The batch's static page, shared read-only by the workers.
 class PdfBatchReference {
 public:
-    // How a row of another page stands to the static page's: known to be the
-    // same, known to differ, or to be told by comparing the rows' code.
-    enum class RowMatch { same, different, by_code };
-
     // Made from the batch's first page. When that page was painted over a
     // static layer, only the layer and the page's code are kept, not its bands.
-    // `thorough`: the static page is matched by the slowest, smallest
-    // compression, worth it when many pages reuse its matches.
-    explicit PdfBatchReference(const PrintPage& first_page, bool thorough = true);
-    PdfBatchReference(const PrintPage& first_page, PdfStaticMatching matching);
+    explicit PdfBatchReference(const PrintPage& first_page);
 
     const PdfPageColours& colours() const { return colours_; }
     const PdfPageRunLength& run_length() const { return run_length_; }
-    // The static page's code as matched once for the batch; none when not matched.
-    const std::optional<StaticPageMatches>& matches() const { return matches_; }
 
     // Whether `page` can be compared row by row with this one (same label size and format).
     bool comparable(const PrintPage& page) const;
-    // Page row y of a comparable page against this one's.
-    RowMatch match_row(const PrintPage& page, int y) const;
+    // Whether page row y of a comparable page is known to show this page's
+    // row, so that its code is this page's code of that row.
+    bool same_row(const PrintPage& page, int y) const;
 
 private:
     PrintPage page_;                // the first page, or its static layer alone
     std::vector<char> band_rows_;   // per label row: 1 where the first page showed its own band, not page_
     PdfPageColours colours_;
     PdfPageRunLength run_length_;   // of the first page itself
-    std::optional<StaticPageMatches> matches_;  // of run_length_'s code
 };
 
-// One per thread: holds the compressors and buffers it reuses from page to page.
+// One per thread: holds the compressor and buffers it reuses from page to page.
 class PdfPageEncoder {
 public:
     explicit PdfPageEncoder(int compression_level = PDF_PAGE_COMPRESSION_LEVEL);
@@ -87,7 +68,7 @@ public:
 
     // The page on its own, in the smallest colour space that holds it.
     PdfEncodedPage encode(const PrintPage& page);
-    // The page sharing the static page's bands where its rows equal them.
+    // The page with the static page's code copied for the rows that are its.
     PdfEncodedPage encode(const PrintPage& page, const PdfBatchReference& reference);
     // The page on its own in the given colour space, which must hold it.
     PdfEncodedPage encode(const PrintPage& page, const PdfPageColours& colours);
@@ -97,9 +78,7 @@ private:
 
     int compression_level_;
     libdeflate_compressor* compressor_ = nullptr;
-    SplicedPageWriter spliced_writer_;
     std::vector<std::uint8_t> row_;
-    std::vector<char> shared_;
     PdfPageRunLength run_length_;
 };
 

@@ -30,9 +30,8 @@ struct EncodedPage {
 class PagePipeline {
 public:
     PagePipeline(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label, int window,
-                 int compression_level, PdfStaticMatching static_matching)
-        : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level),
-          static_matching_(static_matching)
+                 int compression_level)
+        : labels_(labels), render_label_(render_label), window_(window), compression_level_(compression_level)
     {
     }
 
@@ -115,7 +114,7 @@ private:
     {
         std::shared_ptr<const PdfBatchReference> made;
         if (page)
-            made = std::make_shared<const PdfBatchReference>(*page, static_matching_);
+            made = std::make_shared<const PdfBatchReference>(*page);
         {
             const std::lock_guard lock(mutex_);
             if (reference_ready_)
@@ -140,7 +139,6 @@ private:
     const PrintLabelRenderer& render_label_;
     const int window_;
     const int compression_level_;
-    const PdfStaticMatching static_matching_;
 
     std::mutex mutex_;
     std::condition_variable page_claimable_;
@@ -185,13 +183,9 @@ void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabel
     PdfWriter writer([&output](const char* data, std::size_t size) { output.write(data, size); },
                      PdfImagePageFormat{PRINT_PAGE_WIDTH, PRINT_PAGE_HEIGHT, PRINT_PAGE_DPI, PAGE_IMAGE_FILTER});
     {
-        const PdfStaticMatching static_matching = !options.reuse_static_matches ? PdfStaticMatching::none
-                                                  : labels.size() >= options.thorough_matching_from_pages
-                                                      ? PdfStaticMatching::thorough
-                                                      : PdfStaticMatching::usual;
         // Two pages per worker in flight keep every worker busy while the writer
         // waits for the slowest; a finished page is only its compressed stream.
-        PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level, static_matching);
+        PagePipeline pipeline(labels, render_label, 2 * worker_count, options.compression_level);
         pipeline.start(worker_count);
         for (int index = 0; index < total; ++index) {
             if (options.cancelled && options.cancelled())

@@ -43,15 +43,7 @@ struct PrintJobOptions {
     // Asked on the calling thread before each page is written; true stops the run.
     std::function<bool()> cancelled;
     int worker_count = 0;  // 0: one per core
-    int compression_level = PDF_PAGE_COMPRESSION_LEVEL;
-    // From this many pages on, the static page whose matches all pages reuse
-    // is matched the slow, smallest way; below it the time shows and the bytes
-    // saved do not.
-    std::size_t thorough_matching_from_pages = 100;
-    // False: every page is compressed whole at `compression_level`, its rows
-    // shared with the static page still copied from that page's code; the
-    // benchmark measures what reusing the static page's matches buys against it.
-    bool reuse_static_matches = true;
+    int compression_level = PDF_PAGE_COMPRESSION_LEVEL;  // libdeflate's, 1 to 12; the benchmark tries others
 };
 
 // Writes one page per label, in order, to `target_path`. `render_label` is called

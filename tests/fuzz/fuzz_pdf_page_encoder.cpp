@@ -189,7 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = 1 + ((data[1] << 8) | data[2]) % MAX_LABEL_WIDTH;
     const int height = 1 + ((data[3] << 8) | data[4]) % MAX_LABEL_HEIGHT;
     const int level = 1 + data[5] % 12;
-    const bool thorough = (data[0] & 0x10) != 0;
     const std::span<const std::uint8_t> pixels(data + HEADER_BYTES, size - HEADER_BYTES);
 
     auto base = std::make_shared<QImage>(width, height, format);
@@ -207,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PdfPageEncoder encoder(level);
     check_encoded(encoder.encode(first), first);
-    const PdfBatchReference reference(first, thorough);
+    const PdfBatchReference reference(first);
     check_encoded(encoder.encode(later, reference), later);
     return 0;
 }

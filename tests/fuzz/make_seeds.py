@@ -2,7 +2,7 @@
 # Writes the seed corpora of tests/fuzz/seeds/ from the program's own data:
 # the fixture stores and profiles, the built-in layouts, the default form and
 # the company logo made small. Run again after those change; the output is committed.
-import json, os, shutil, subprocess, tempfile, zlib
+import json, os, shutil, subprocess, tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.normpath(os.path.join(here, '..', '..'))
@@ -125,16 +125,3 @@ write('fuzz_pdf_page_encoder', 'logo_rgb32', page(1, 18, 24, 0) + pixels)
 write('fuzz_pdf_page_encoder', 'gray', page(2, 300, 40, 5) + bytes(range(0, 256, 17)))
 write('fuzz_pdf_page_encoder', 'two_colours', page(0, 600, 800, 8, (10, 200, 0xFF)) + b'\x00\x00\x00\xff\xff\xff' * 3)
 write('fuzz_pdf_page_encoder', 'white', page(3, 1, 1, 11))
-
-# Deflate token reader: history length (2 bytes), then a raw deflate stream.
-def history(n):
-    return bytes((i * 7 + (i >> 8)) & 255 for i in range(n))
-def deflate(data, level, strategy=zlib.Z_DEFAULT_STRATEGY, dictionary=b''):
-    c = zlib.compressobj(level, zlib.DEFLATED, -15, 9, strategy, **({'zdict': dictionary} if dictionary else {}))
-    return c.compress(data) + c.flush()
-sample = compact(kelvardin)
-write('fuzz_deflate_token_reader', 'stored', b'\x00\x00' + deflate(sample[:300], 0))
-write('fuzz_deflate_token_reader', 'fixed', b'\x00\x00' + deflate(sample[:200], 9, zlib.Z_FIXED))
-write('fuzz_deflate_token_reader', 'dynamic', b'\x00\x00' + deflate(sample, 9))
-write('fuzz_deflate_token_reader', 'run_length', b'\x00\x00' + deflate(pixels, 6, zlib.Z_RLE))
-write('fuzz_deflate_token_reader', 'with_history', b'\x04\x00' + deflate(history(1024)[500:] + sample[:400], 9, dictionary=history(1024)))

@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_stores fuzz_print_label fuzz_preview fuzz_gs1_code128 fuzz_image_files
-           fuzz_pdf_page_encoder fuzz_symbol_read_back fuzz_deflate_token_reader)
+           fuzz_pdf_page_encoder fuzz_symbol_read_back)
 fi
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps a few allocations until exit on purpose.

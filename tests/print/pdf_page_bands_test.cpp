@@ -1,5 +1,5 @@
-// Pages that share rows with the batch's first page: the first page's matches
-// are found once and reused, the pages still decode to exactly their own
+// Pages that share rows with the batch's first page: the code of those rows is
+// copied from the first page's, the pages still decode to exactly their own
 // composed pixels, in the smallest colour space that holds them.
 
 #include "print/pdf_test_reader.h"
@@ -144,40 +144,10 @@ TEST(PdfPageBands, APageWithAColourTheFirstPageLacksGetsItsOwnColourSpace)
     EXPECT_EQ(check.exit_code, 0) << check.out;
 }
 
-// The static page matched the slow, smallest way, as long batches reuse its
-// matches: every page still decodes to its own pixels, for this program's
-// reader and others.
-TEST(PdfPageBands, ThoroughlyMatchedPagesStillGiveEachPageItsPixels)
-{
-    test::TempDataDir dir;
-    const QString target = dir.file("out.pdf");
-    const auto render = [](const GeneratedLabel& label) {
-        return banded_label(1594, 2240, static_cast<int>(label.pallet_no), Palette::FewColours, 1500);
-    };
-    const std::vector<GeneratedLabel> labels = numbered_labels(5);
-    PrintJobOptions options;
-    options.worker_count = 3;
-    options.thorough_matching_from_pages = 1;
-    write_print_pdf(labels, render, target, options);
-
-    const test::ToolRun check = test::run_tool("qpdf", {"--check", target});
-    EXPECT_EQ(check.exit_code, 0) << check.out;
-    const PdfTestFile file(test::read_file_bytes(target));
-    ASSERT_EQ(file.pages().size(), labels.size());
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(same_pixels(file.page_image(i), compose_print_page(render(labels[static_cast<std::size_t>(i)]))));
-    }
-    const test::ToolRun extract =
-        test::run_tool("pdfimages", {"-png", "-f", "4", "-l", "4", target, dir.file("extracted")});
-    ASSERT_EQ(extract.exit_code, 0) << extract.out;
-    EXPECT_TRUE(same_pixels(QImage(dir.file("extracted-000.png")), compose_print_page(render(labels[3]))));
-}
-
-// The benchmark's plain way: no matches reused, every page compressed whole
-// at level 6 from its code with the shared rows copied. Each page is then
-// exactly that code compressed on its own at that level.
-TEST(PdfPageBands, PagesCompressedWholeStillGiveEachPageItsPixels)
+// Every page is compressed whole from its code with the shared rows copied, at
+// the level the job asks for: each page is exactly its own code, coded in the
+// batch's colours, compressed on its own at that level.
+TEST(PdfPageBands, EachPageIsItsOwnCodeCompressedWholeAtTheJobsLevel)
 {
     test::TempDataDir dir;
     const QString target = dir.file("out.pdf");
@@ -188,13 +158,12 @@ TEST(PdfPageBands, PagesCompressedWholeStillGiveEachPageItsPixels)
     PrintJobOptions options;
     options.worker_count = 2;
     options.compression_level = 6;
-    options.reuse_static_matches = false;
     write_print_pdf(labels, render, target, options);
 
     const PdfTestFile file(test::read_file_bytes(target));
     ASSERT_EQ(file.pages().size(), labels.size());
     PdfPageEncoder level6(6);
-    const PdfBatchReference reference(PrintPage(render(labels[0])), false);
+    const PdfBatchReference reference(PrintPage(render(labels[0])));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const PrintPage page(render(labels[static_cast<std::size_t>(i)]));
@@ -241,7 +210,7 @@ TEST(PdfPageBands, PagesSharingRowsWithTheFirstAreSmallerThanTheFirst)
     };
     write_print_pdf(numbered_labels(3), render, target);
     const PdfTestFile file(test::read_file_bytes(target));
-    // The reused matches cost no more than on the first page: every page is about its size.
+    // Rows copied from the first page's code are compressed as well as its own: every page is about its size.
     const std::size_t first = file.stream(file.image_of_page(file.pages()[0])).size();
     for (int i = 1; i < 3; ++i) {
         const std::size_t size = file.stream(file.image_of_page(file.pages()[static_cast<std::size_t>(i)])).size();

@@ -36,7 +36,7 @@ using test::PdfTestFile;
 
 constexpr std::uint32_t LAYOUT_SEED = 20260313;
 constexpr int LAYOUT_COUNT = 8;
-constexpr int LONG_BATCH = 105;  // crosses 100, where the first page is matched the thorough way
+constexpr int LONG_BATCH = 105;  // many times the pages the workers have in flight
 
 // Where symbols with their HRI lines may lie: inside the label, in layout units from the base origin.
 const QRectF SYMBOL_ROOM(-14, -10, 578, 826);
@@ -650,8 +650,6 @@ TEST_P(RandomLayoutsPdfTest, EveryPageIsTheComposedFullRenderOfItsLabel)
     test::TempDataDir dir;
     const QString target = dir.file("out.pdf");
     const PrintJobOptions options;
-    EXPECT_EQ(labels.size() >= options.thorough_matching_from_pages, c.pallets == LONG_BATCH)
-        << "the long batch is the one whose first page is matched the thorough way";
     try {
         write_print_pdf(labels, noting_renderer, target, options);
     } catch (const std::exception& error) {
