@@ -2,7 +2,7 @@
 // the labels generated as "Generuj" would, drawn as the preview canvas draws
 // them at a canvas width of PX (980 unless given), written as one PNG.
 
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 #include "app/batch_generation.h"
 #include "cli/commands.h"
 #include "render/company_logo.h"

@@ -1,6 +1,6 @@
 #include "ui/label_preview.h"
 
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 
 #include <QGraphicsScene>
 

@@ -1,7 +1,7 @@
 // The window's preview canvas: its redraw after a resize on a clock the test
 // moves, and a page that fails while the operator scrolls.
 
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 #include "core/user_error.h"
 #include "ui/manual_timer.h"
 #include "ui/preview_canvas.h"

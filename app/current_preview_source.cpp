@@ -1,4 +1,4 @@
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 
 #include "app/current_print_context.h"
 

@@ -1,7 +1,7 @@
 // What the preview reads from the run-time state: the selected recipient's
 // record, its layout as a completed copy, the form and the ruvo context.
 
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 #include "app/startup.h"
 #include "core/user_error.h"
 #include "storage/data_dir.h"
