@@ -6,17 +6,15 @@
 
 #include "app/batch_generation.h"
 #include "app/current_print_context.h"
-#include "app/startup.h"
 #include "catalog/default_layouts.h"
-#include "layout/layout_defaults.h"
 #include "render/print/label_renderer.h"
-#include "storage/data_dir.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/bench_state.h"
 #include "bench/process_memory.h"
 
 #include <cstdio>
@@ -44,7 +42,8 @@ Json layout_with(const std::string& what, int count)
             case 1: elements.push_back({{"type", "text"}, {"x", 500}, {"y", y}, {"text", "Palette"}, {"rotation", 90}}); break;
             case 2: elements.push_back({{"type", "line"}, {"x", 30}, {"y", y}, {"w", 520}}); break;
             case 3: elements.push_back({{"type", "box"}, {"x", 30}, {"y", y}, {"w", 200}, {"h", 40}}); break;
-            default: elements.push_back({{"type", "barcode"}, {"x", 30}, {"y", y}, {"barcode_index", 1 + i % 3}}); break;
+            // Symbols stay high enough for their HRI line to fit on the label, which the renderer checks.
+            default: elements.push_back({{"type", "barcode"}, {"x", 30}, {"y", 20 + (i * 7) % 600}, {"barcode_index", 1 + i % 3}}); break;
             }
         }
         layout["elements"] = std::move(elements);
@@ -60,15 +59,16 @@ Json layout_with(const std::string& what, int count)
 int measure(const std::string& what, int count)
 {
     QTemporaryDir dir;
-    AppState state = start_up(make_data_paths(dir.path(), {}));
-    generate_labels_from_form(state);
-    PrintContext context;
-    context.layout = layout_with(what, count);
-    context.form = state.form;
-    _ensure_layout_defaults(context.layout, context.ruvo);  // the context holds a completed layout
+    std::optional<AppState> state = bench::state_with_recipient(dir.path(), {}, bench::KELVARDIN, 1);
+    if (!state)
+        return 3;
+    // The recipient's layout edited to carry them, as the operator would store it.
+    state->layouts[state->active_template_name] = layout_with(what, count);
+    generate_labels_from_form(*state);
+    const PrintContext context = make_print_context(*state, {});
     QElapsedTimer timer;
     timer.start();
-    const QImage label = _render_single_label_for_print(context, state.last_generated_labels.front(), 1594, 2240);
+    const QImage label = _render_single_label_for_print(context, state->last_generated_labels.front(), 1594, 2240);
     std::printf("%-9s %6d: %7.2f s, peak %6ld MB (%dx%d)\n", what.c_str(), count, timer.elapsed() / 1000.0,
                 status_kb("VmHWM:") / 1024, label.width(), label.height());
     return 0;

@@ -10,14 +10,11 @@
 // (the pipeline runs one worker per core it may use).
 
 #include "app/allocator_policy.h"
-#include "app/current_recipient.h"
-#include "app/startup.h"
-#include "render/company_logo.h"
+#include "app/batch_generation.h"
+#include "app/current_print_context.h"
 #include "app/pdf_system_print.h"
+#include "render/company_logo.h"
 #include "render/print/print_pages.h"
-#include "storage/data_dir.h"
-#include "storage/recipients.h"
-#include "storage/template_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "bench/bench_state.h"
 #include "bench/process_memory.h"
 
 #include <cstdio>
@@ -46,7 +44,7 @@ namespace {
 using namespace zelvor;
 
 // Recipients by the bench argument: 0 kelvardin_a5, 1 ruvo.
-constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
+constexpr const char* RECIPIENTS[] = {bench::KELVARDIN, "ruvo"};
 std::string self_path;
 
 using bench::cpu_seconds;
@@ -83,10 +81,11 @@ QImage logo_for(const std::string& kind)
 int measure(const std::string& way, int labels_count, const std::string& logo_kind, const char* recipient)
 {
     QTemporaryDir dir;
-    AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
-    if (!select_recipient(state, recipient))
+    std::optional<AppState> selected = bench::state_with_recipient(
+        dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath(), recipient, labels_count);
+    if (!selected)
         return 3;
-    write_form_value(state, "pallets", std::to_string(labels_count));
+    AppState& state = *selected;
     generate_labels_from_form(state);
     const QImage logo = logo_for(logo_kind);
     const QString path = dir.filePath("out.pdf");

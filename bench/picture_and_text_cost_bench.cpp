@@ -8,20 +8,22 @@
 // Run on two cores with: taskset -c 2,3 build/bench/picture_and_text_cost_bench [case...]
 
 #include "app/batch_generation.h"
+#include "app/current_preview_source.h"
 #include "app/current_print_context.h"
-#include "app/startup.h"
+#include "app/current_recipient.h"
+#include "app/pdf_system_print.h"
 #include "catalog/default_layouts.h"
-#include "layout/layout_defaults.h"
 #include "render/lanczos.h"
 #include "render/preview/preview_pages.h"
 #include "render/print/label_renderer.h"
-#include "storage/data_dir.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/bench_state.h"
 #include "bench/process_memory.h"
 
 #if __has_include(<sys/resource.h>)
@@ -33,6 +35,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -59,20 +62,36 @@ QImage plain_picture(int width, int height)
     return picture;
 }
 
-Json completed(Json layout)
-{
-    _ensure_layout_defaults(layout, RuvoContext(""));
-    return layout;
-}
-
 Json kelvardin_with_logo_scale(double scale)
 {
     Json layout = DEFAULT_LAYOUTS["kelvardin_a5"];
     layout["logo"]["scale"] = scale;
-    return completed(std::move(layout));
+    return layout;
 }
 
-Json free_texts_layout(int count)
+// Kelvardin selected with its layout replaced by `layout`, as the operator would store it.
+AppState state_with_layout(const QTemporaryDir& dir, const Json& layout)
+{
+    std::optional<AppState> state = bench::state_with_recipient(dir.path(), {}, bench::KELVARDIN, 1);
+    if (!state)
+        throw std::runtime_error("no recipient " + std::string(bench::KELVARDIN));
+    state->layouts[state->active_template_name] = layout;
+    return std::move(*state);
+}
+
+QImage print_label(const Json& layout, const QImage& logo)
+{
+    QTemporaryDir dir;
+    AppState state = state_with_layout(dir, layout);
+    generate_labels_from_form(state);
+    return _render_single_label_for_print(make_print_context(state, logo), state.last_generated_labels.front(),
+                                          PRINT_W, PRINT_H);
+}
+
+// Long texts in a big font, which run far past the label's right edge. Placed
+// on the label, or `scattered` over nine times its area, so that most lie
+// wholly beside it.
+Json free_texts_layout(int count, bool scattered = false)
 {
     Json layout = DEFAULT_LAYOUTS["kelvardin_a5"];
     layout["mode"] = "elements";
@@ -81,34 +100,39 @@ Json free_texts_layout(int count)
     for (int i = 0; i < count; ++i) {
         std::string text = "Tekst wolny numer " + std::to_string(100000 + i) + " ";
         text.resize(50, 'x');
-        texts.push_back({{"text", text}, {"x", (i * 13) % 500}, {"y", (i * 7) % 800}, {"font_size", 100}});
+        const int x = scattered ? (i * 13) % 1800 - 600 : (i * 13) % 500;
+        const int y = scattered ? (i * 7) % 2520 - 840 : (i * 7) % 800;
+        texts.push_back({{"text", text}, {"x", x}, {"y", y}, {"font_size", 100}});
     }
     layout["free_texts"] = std::move(texts);
-    return completed(std::move(layout));
+    return layout;
 }
 
-QImage print_label(const Json& layout, const QImage& logo)
+// A PDF of `labels` labels over a 4000 x 3000 background picture, as the program writes it.
+std::string background_pdf(int labels)
 {
     QTemporaryDir dir;
-    AppState state = start_up(make_data_paths(dir.path(), {}));
+    const QString picture = dir.filePath("background.png");
+    if (!plain_picture(4000, 3000).save(picture))
+        throw std::runtime_error("the background picture can't be written");
+    Json layout = DEFAULT_LAYOUTS["kelvardin_a5"];
+    layout["mode"] = "elements";
+    layout["background_image_path"] = picture.toStdString();
+    AppState state = state_with_layout(dir, layout);
+    write_form_value(state, "pallets", std::to_string(labels));
     generate_labels_from_form(state);
-    PrintContext context;
-    context.layout = layout;
-    context.form = state.form;
-    context.logo = logo;
-    return _render_single_label_for_print(context, state.last_generated_labels.front(), PRINT_W, PRINT_H);
+    SystemPdfRequest request;
+    request.output_path = dir.filePath("out.pdf");
+    _print_labels_system_pdf(state, {}, request);
+    return std::to_string(QFileInfo(request.output_path).size() / 1024) + " KB";
 }
 
 // The first preview page's items, which is where its pictures are resized.
 std::string preview_page(const Json& layout, const QImage& logo)
 {
-    FormValues form = default_form_values();
-    form["pallets"] = "1";
-    PreviewSource source;
-    source.layout = layout;
-    source.form = form;
-    source.logo = logo;
-    PreviewPages pages(source, generate_labels(build_label_input_from_form(form, false)), 980);
+    QTemporaryDir dir;
+    AppState state = state_with_layout(dir, layout);
+    PreviewPages pages(make_preview_source(state, logo), label_batch_from_form(state), 980);
     const PreviewPage page = pages.make_page(0);
     return page.placeholder ? "placeholder page" : std::to_string(page.items.size()) + " items";
 }
@@ -133,6 +157,12 @@ const std::map<std::string, std::function<std::string()>>& cases()
         {"logo_1e5_preview", [] { return preview_page(kelvardin_with_logo_scale(1e5), black_logo()); }},
         {"free_texts_200_print", [] { return std::to_string(print_label(free_texts_layout(200), {}).width()); }},
         {"free_texts_200_preview", [] { return preview_page(free_texts_layout(200), {}); }},
+        {"free_texts_5000_print", [] { return std::to_string(print_label(free_texts_layout(5000), {}).width()); }},
+        {"free_texts_5000_scattered_print", [] {
+             return std::to_string(print_label(free_texts_layout(5000, true), {}).width());
+         }},
+        {"free_texts_5000_preview", [] { return preview_page(free_texts_layout(5000), {}); }},
+        {"background_20_labels_pdf", [] { return background_pdf(20); }},
     };
     return all;
 }
@@ -151,7 +181,7 @@ int run_child(const std::string& name)
     } catch (const std::exception& error) {
         result = std::string("failed: ") + error.what();
     }
-    std::printf("%-24s %8.2f s, peak %6ld MB  (%s)\n", name.c_str(), timer.elapsed() / 1000.0,
+    std::printf("%-32s %8.2f s, peak %6ld MB  (%s)\n", name.c_str(), timer.elapsed() / 1000.0,
                 status_kb("VmHWM:") / 1024, result.substr(0, 120).c_str());
     std::fflush(stdout);
     return 0;
@@ -178,7 +208,7 @@ int main(int argc, char** argv)
         child.start(QCoreApplication::applicationFilePath(), {"--child", name});
         child.waitForFinished(-1);
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            std::printf("%-24s ended abnormally\n", name.toStdString().c_str());
+            std::printf("%-32s ended abnormally\n", name.toStdString().c_str());
     }
     return 0;
 }

@@ -7,22 +7,23 @@
 // peak memory (VmHWM) is its own and not the high-water mark of a larger run.
 // Run on two cores with: taskset -c 0,1 build/bench/preview_bench
 
-#include "catalog/default_layouts.h"
-#include "core/form_values.h"
-#include "layout/layout_defaults.h"
+#include "app/batch_generation.h"
+#include "app/current_preview_source.h"
 #include "render/preview/preview_png.h"
-#include "storage/template_names.h"
 #include "ui/preview_canvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
-#include <algorithm>
+#include "bench/bench_state.h"
 #include "bench/process_memory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,16 +34,21 @@ using namespace zelvor;
 
 using bench::status_kb;
 
-PreviewSource kelvardin_source(const FormValues& form)
-{
-    const RuvoContext ruvo("molkerei kelvardin eg kelvardin_a5");
+// A kelvardin_a5 batch of `count` labels and its preview source, from a fresh
+// data folder as the window takes them.
+struct KelvardinBatch {
+    std::vector<GeneratedLabel> labels;
     PreviewSource source;
-    source.layout = DEFAULT_LAYOUTS.at("kelvardin_a5");
-    _ensure_layout_defaults(source.layout, ruvo);
-    source.recipient = Json{{"name", "Molkerei Kelvardin eG"}, {"address", "49999 Hollenbrak"}};
-    source.form = form;
-    source.ruvo = ruvo;
-    return source;
+};
+
+KelvardinBatch kelvardin_batch(int count)
+{
+    QTemporaryDir dir;
+    std::optional<AppState> state = bench::state_with_recipient(dir.path(), {}, bench::KELVARDIN, count);
+    if (!state)
+        std::abort();
+    generate_labels_from_form(*state);
+    return {std::move(state->last_generated_labels), make_preview_source(*state, {})};
 }
 
 double median(std::vector<double> values)
@@ -53,10 +59,7 @@ double median(std::vector<double> values)
 
 int run_child(int count)
 {
-    FormValues form = default_form_values();
-    form["pallets"] = std::to_string(count);
-    const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(form, false));
-    const PreviewSource source = kelvardin_source(form);
+    const auto [labels, source] = kelvardin_batch(count);
 
     PreviewCanvas canvas;
     canvas.resize(980 + canvas.verticalScrollBar()->sizeHint().width(), 1180);
@@ -98,10 +101,7 @@ int run_child(int count)
 // labels strip by strip, as `preview --pages` does, without writing the PNG.
 int run_band_child(int count, int first, int last)
 {
-    FormValues form = default_form_values();
-    form["pallets"] = std::to_string(count);
-    const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(form, false));
-    const PreviewSource source = kelvardin_source(form);
+    const auto [labels, source] = kelvardin_batch(count);
     std::vector<double> times;
     long long rows = 0;
     for (int i = 0; i < 5; ++i) {

@@ -8,14 +8,9 @@
 #include "app/allocator_policy.h"
 #include "app/batch_generation.h"
 #include "app/current_print_context.h"
-#include "app/startup.h"
 #include "render/company_logo.h"
 #include "render/zpl/zpl_batch.h"
 #include "render/zpl/zpl_formats.h"
-#include "storage/data_dir.h"
-#include "storage/form_state.h"
-#include "storage/recipients.h"
-#include "storage/template_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/bench_state.h"
 #include "bench/process_memory.h"
 
 #include <cstdio>
@@ -37,7 +33,7 @@ namespace {
 using namespace zelvor;
 
 // Recipients by the bench argument: 0 kelvardin_a5, 1 ruvo.
-constexpr const char* RECIPIENTS[] = {"Molkerei Kelvardin eG", "ruvo"};
+constexpr const char* RECIPIENTS[] = {bench::KELVARDIN, "ruvo"};
 std::string self_path;
 
 using bench::cpu_seconds;
@@ -47,15 +43,11 @@ using bench::status_kb;
 int measure(int labels_count, const char* recipient, int dpi, int workers)
 {
     QTemporaryDir dir;
-    AppState state = start_up(make_data_paths(dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath()));
-    const std::optional<Json> record = get_recipient_by_name(state.paths.recipients_path, recipient);
-    if (!record)
+    std::optional<AppState> selected = bench::state_with_recipient(
+        dir.filePath("data"), QFileInfo(QString::fromStdString(self_path)).absolutePath(), recipient, labels_count);
+    if (!selected)
         return 3;
-    state.recipient_selection = recipient;
-    state.active_template_name = _get_layout_name(state, &*record);
-    state.active_recipient_name = recipient;
-    state.form = _get_default_form_state_for_recipient(recipient);
-    state.form["pallets"] = std::to_string(labels_count);
+    AppState& state = *selected;
     generate_labels_from_form(state);
     // The logo the program ships, as the command line and the window draw it.
     const QImage logo = load_logo(QStringLiteral(ZELVOR_ASSETS_DIR));

@@ -2,6 +2,8 @@
 // the first page's items, painted and written as a PNG, as `preview --pages 1`
 // writes it. The program's UserError is a sound answer.
 
+#include "app/batch_generation.h"
+#include "app/current_preview_source.h"
 #include "core/gs1_core.h"
 #include "core/user_error.h"
 #include "render/preview/preview_png.h"
@@ -27,19 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MAX_INPUT_BYTES)
         return -1;
     try {
-        std::optional<fuzz::LabelJob> job = fuzz::read_label_job(fuzz::as_text(data, size));
-        if (!job)
+        std::optional<AppState> state = fuzz::read_label_job(fuzz::as_text(data, size));
+        if (!state)
             return -1;
-        const bool ruvo = job->ruvo.holds_for(&job->layout);
-        const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(job->form, ruvo));
-        PreviewSource source;
-        source.layout = std::move(job->layout);
-        source.recipient = std::move(job->recipient);
-        source.form = job->form;
-        source.ruvo = job->ruvo;
-        source.logo = fuzz::company_logo();
+        // As `preview --pages 1` makes them: the batch checked whole, labels made for the pages painted.
+        LabelBatch batch = label_batch_from_form(*state);
         static const QString output = fuzz::scratch_dir() + "/preview.png";
-        PreviewPages pages(std::move(source), labels, CANVAS_WIDTH);
+        PreviewPages pages(make_preview_source(*state, fuzz::company_logo()), std::move(batch), CANVAS_WIDTH);
         write_preview_png(pages, PreviewPageRange{1, 1}, output);
     } catch (const UserError&) {
     }

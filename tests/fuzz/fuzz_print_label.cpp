@@ -2,6 +2,8 @@
 // generation to the print raster, as `render` makes it. The program's
 // UserError is a sound answer; anything else that escapes is a finding.
 
+#include "app/batch_generation.h"
+#include "app/current_print_context.h"
 #include "core/gs1_core.h"
 #include "core/user_error.h"
 #include "render/print/label_renderer.h"
@@ -27,21 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MAX_INPUT_BYTES)
         return -1;
     try {
-        std::optional<fuzz::LabelJob> job = fuzz::read_label_job(fuzz::as_text(data, size));
-        if (!job)
+        std::optional<AppState> state = fuzz::read_label_job(fuzz::as_text(data, size));
+        if (!state)
             return -1;
-        const bool ruvo = job->ruvo.holds_for(&job->layout);
-        const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(job->form, ruvo));
-        if (labels.empty())
+        const LabelBatch batch = label_batch_from_form(*state);
+        if (batch.size() == 0)
             return 0;
-        PrintContext context;
-        context.layout = std::move(job->layout);
-        context.recipient = std::move(job->recipient);
-        context.form = job->form;
-        context.ruvo = job->ruvo;
-        context.logo = fuzz::company_logo();
+        const PrintContext context = make_print_context(*state, fuzz::company_logo());
         const QImage image =
-            _render_single_label_for_print(context, labels.front(), PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+            _render_single_label_for_print(context, batch.label(0), PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
         if (image.isNull() || image.width() > PRINT_LABEL_AREA_WIDTH || image.height() > PRINT_LABEL_AREA_HEIGHT)
             __builtin_trap();  // a label raster must fit the label area
     } catch (const UserError&) {

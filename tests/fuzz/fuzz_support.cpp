@@ -1,8 +1,11 @@
 #include "tests/fuzz/fuzz_support.h"
 
-#include "layout/layout_defaults.h"
+#include "app/current_recipient.h"
+#include "core/form_values.h"
 #include "render/company_logo.h"
+#include "storage/data_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -46,44 +49,34 @@ void write_file(const QString& path, std::string_view bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-namespace {
-
-std::string lower_trimmed(const Json& value)
-{
-    std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    QString q = QString::fromStdString(text).trimmed().toLower();
-    return q.toStdString();
-}
-
-}  // namespace
-
-std::optional<LabelJob> read_label_job(std::string_view text)
+std::optional<AppState> read_label_job(std::string_view text)
 {
     Json document = Json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("layout") ||
         !document["layout"].is_object())
         return std::nullopt;
-    LabelJob job;
-    std::string joined;
-    if (document.contains("recipient") && document["recipient"].is_object()) {
-        job.recipient = document["recipient"];
-        joined = lower_trimmed((*job.recipient).value("name", Json()));
-    }
-    // The window joins the selected recipient's name and the template's name.
-    const std::string template_name = lower_trimmed(document.value("layout_name", Json()));
-    if (!template_name.empty())
-        joined += (joined.empty() ? "" : " ") + template_name;
-    job.ruvo = RuvoContext(joined);
-    job.form = default_form_values();
+    const QString root = scratch_dir();
+    QDir(root + "/data").removeRecursively();
+    QDir().mkpath(root + "/base");
+    AppState state;
+    state.paths = make_data_paths(root + "/data", root + "/base");
+    QDir().mkpath(state.paths.data_dir);
+    const Json name = document.value("layout_name", Json());
+    state.layouts[name.is_string() && !name.get<std::string>().empty() ? name.get<std::string>() : "fuzz"] =
+        std::move(document["layout"]);
+    Json recipients = Json::array();
+    if (document.contains("recipient") && document["recipient"].is_object())
+        recipients.push_back(document["recipient"]);
+    write_file(state.paths.recipients_path, recipients.dump());
+    if (!recipients.empty() && recipients[0].contains("name") && recipients[0]["name"].is_string())
+        select_recipient(state, recipients[0]["name"].get<std::string>());
     if (document.contains("form") && document["form"].is_object()) {
         for (const auto& [key, value] : document["form"].items()) {
             if (is_form_field_key(key) && value.is_string())
-                job.form[key] = value.get<std::string>();
+                write_form_value(state, key, value.get<std::string>());
         }
     }
-    job.layout = std::move(document["layout"]);
-    _ensure_layout_defaults(job.layout, job.ruvo);
-    return job;
+    return state;
 }
 
 }  // namespace zelvor::fuzz

@@ -1,11 +1,10 @@
 #pragma once
 // What the fuzz targets share: Qt started once (offscreen, for fonts and
 // painting), a scratch folder, and the profile-like document that the label
-// targets read (a recipient, its layout, and form values over the defaults).
+// targets read (a recipient, its layout, and form values over the defaults),
+// taken into the run-time state as the program holds it.
 
-#include "core/form_values.h"
-#include "storage/json.h"
-#include "storage/template_names.h"
+#include "storage/app_state.h"
 
 #include <QImage>
 #include <QString>
@@ -35,16 +34,14 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size)
 }
 
 // {"recipient": {...}, "layout_name": "...", "layout": {...}, "form": {"pallets": "2", ...}}:
-// a profile file, with form values (texts) over the default form.
-struct LabelJob {
-    std::optional<Json> recipient;
-    Json layout;  // completed with defaults, as the print and preview contexts hold it
-    FormValues form;
-    RuvoContext ruvo;
-};
-
+// a profile file, with form values (texts) over the recipient's default form.
+// The state holds the layout as its only layout (named layout_name) and the
+// recipient as the only record of a fresh recipients.json in the scratch
+// folder, selected as the window selects it (app/current_recipient.h), the
+// form values written after. The targets then take the print context or the
+// preview source and the labels from it as both programs do.
 // Null for bytes that aren't such a document (not JSON, no layout object);
-// UserError when its layout can't be completed, as the program would report.
-std::optional<LabelJob> read_label_job(std::string_view text);
+// UserError where the program would report one.
+std::optional<AppState> read_label_job(std::string_view text);
 
 }  // namespace zelvor::fuzz

@@ -4,6 +4,8 @@
 // back as the PDF run reads them. Reading back must answer with the count of
 // symbols read or the program's UserError, whatever the raster shows.
 
+#include "app/batch_generation.h"
+#include "app/current_print_context.h"
 #include "core/gs1_core.h"
 #include "core/user_error.h"
 #include "render/print/label_drawing.h"
@@ -53,24 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view document = text.substr(0, end);
     const std::string_view damage = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     try {
-        std::optional<fuzz::LabelJob> job = fuzz::read_label_job(document);
-        if (!job)
+        std::optional<AppState> state = fuzz::read_label_job(document);
+        if (!state)
             return -1;
-        const bool ruvo = job->ruvo.holds_for(&job->layout);
-        const std::vector<GeneratedLabel> labels = generate_labels(build_label_input_from_form(job->form, ruvo));
-        if (labels.empty())
+        const LabelBatch batch = label_batch_from_form(*state);
+        if (batch.size() == 0)
             return 0;
-        PrintContext context;
-        context.layout = std::move(job->layout);
-        context.recipient = std::move(job->recipient);
-        context.form = job->form;
-        context.ruvo = job->ruvo;
-        context.logo = fuzz::company_logo();
+        const GeneratedLabel label = batch.label(0);
+        const PrintContext context = make_print_context(*state, fuzz::company_logo());
         const LabelDrawing drawing =
-            compute_label_drawing(context, labels.front(), PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
+            compute_label_drawing(context, label, PRINT_LABEL_AREA_WIDTH, PRINT_LABEL_AREA_HEIGHT);
         QImage raster = paint_label_drawing(drawing);
         paint_damage(raster, damage);
-        const int read = read_back_label_symbols(drawing, PrintLabelRaster(raster), labels.front(), true);
+        const int read = read_back_label_symbols(drawing, PrintLabelRaster(raster), label, true);
         if (read != static_cast<int>(drawing.symbols.size()))
             __builtin_trap();  // with the batch symbols, every symbol is read
     } catch (const UserError&) {
