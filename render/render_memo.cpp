@@ -142,6 +142,15 @@ QImage RenderMemo::resized_image(const QImage& source, qint64 width, qint64 heig
     return lookup_or_compute(*resized_, key, false, compute);
 }
 
+QImage RenderMemo::picture_file(const QString& path, qint64 width, qint64 height,
+                                const std::function<QImage()>& compute)
+{
+    // A decoded file is a new image each time, with a new cache key: the path
+    // names it instead, which stands for one picture while the batch lasts.
+    const std::string key = KeyWriter('f').add(path).add(width).add(height).take();
+    return lookup_or_compute(*resized_, key, true, compute);
+}
+
 std::size_t RenderMemo::raster_entries() const
 {
     const std::shared_lock lock(mutex_);

@@ -49,8 +49,12 @@ public:
     // size, or the part `window` of it.
     QImage resized_image(const QImage& source, qint64 width, qint64 height, const QRect& window,
                          const std::function<QImage()>& compute);
+    // The picture file at `path` decoded and resampled to a size (the layout's
+    // background), by its path: every label of a batch draws it, so it is kept
+    // at once, and a file that does not decode is not tried again.
+    QImage picture_file(const QString& path, qint64 width, qint64 height, const std::function<QImage()>& compute);
 
-    // Images held: symbol rasters, fitted symbols, text blocks and resized pictures.
+    // Images held: symbol rasters, fitted symbols, text blocks, resized pictures and picture files.
     std::size_t raster_entries() const;
     std::size_t text_entries() const;
 

@@ -11,6 +11,7 @@
 #include "render/print/label_head.h"
 #include "render/quarter_turns.h"
 #include "render/raster_bounds.h"
+#include "render/render_memo.h"
 #include "render/text_drawing.h"
 
 #include <algorithm>
@@ -310,14 +311,20 @@ void _draw_layout_background_print(std::vector<DrawItem>& items, const Json& lay
     const QString path = _get_layout_background_path(layout);
     if (path.isEmpty())
         return;
-    const QImage picture = read_image_file(path);
-    if (picture.isNull())
-        return;
+    const auto decode_and_resize = [&] {
+        const QImage picture = read_image_file(path);
+        if (picture.isNull())
+            return QImage();
+        // Resized once here; the memo keeps the result, not the decoded picture.
+        const RenderMemoScope no_memo(nullptr);
+        return resize_lanczos(picture.convertToFormat(QImage::Format_RGB32), ps.width, ps.height);
+    };
+    RenderMemo* memo = RenderMemo::current();
     DrawItem item;
     item.kind = DrawKind::image;
     item.role = "background";
     item.at = QPointF(0, 0);
-    item.image = resize_lanczos(picture.convertToFormat(QImage::Format_RGB32), ps.width, ps.height);
+    item.image = memo != nullptr ? memo->picture_file(path, ps.width, ps.height, decode_and_resize) : decode_and_resize();
     if (item.image.isNull())
         return;
     items.push_back(std::move(item));

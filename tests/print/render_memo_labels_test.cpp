@@ -1,12 +1,15 @@
 // The batch memo on whole labels: every built-in layout draws the same items
 // with it as without it, from one thread or several, and it keeps the batch's
-// symbols while forgetting the per-pallet ones.
+// symbols and background while forgetting the per-pallet symbols.
 
 #include "render/print/label_drawing.h"
 #include "render/render_memo.h"
 #include "render/render_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <optional>
 #include <string>
@@ -153,6 +156,39 @@ TEST(RenderMemoLabels, BatchSymbolsAreSharedAndPerPalletSymbolsAreNotKept)
         EXPECT_NE(sscc[i], sscc[i - 1]) << "label " << i + 1;
     }
     EXPECT_EQ(memo.raster_entries(), entries_after_five);
+}
+
+// The background is decoded and resampled for the first label only: every
+// later label of the batch carries that same raster, as drawn without the memo.
+TEST(RenderMemoLabels, TheBackgroundIsDecodedAndResizedOncePerBatch)
+{
+    test::TempDataDir dir;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 400, 300);
+    gradient.setColorAt(0, QColor("#f0e6c8"));
+    gradient.setColorAt(1, QColor("#6a8fc4"));
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    ASSERT_TRUE(picture.save(dir.file("back.png")));
+    Json layout = in_mode(builtin_layout("kelvardin_a5"), "elements");
+    layout["background_image_path"] = dir.file("back.png").toStdString();
+    const Batch batch{"background", print_context(layout), labels_of(4, false)};
+    const std::vector<LabelDrawing> direct = draw_all(batch);
+
+    RenderMemo memo;
+    const RenderMemoScope scope(&memo);
+    qint64 first_key = 0;
+    for (std::size_t i = 0; i < batch.labels.size(); ++i) {
+        SCOPED_TRACE("label " + std::to_string(i + 1));
+        const LabelDrawing drawn = compute_label_drawing(batch.context, batch.labels[i], WIDTH, HEIGHT);
+        const DrawItem* background = drawn.find("background");
+        ASSERT_NE(background, nullptr);
+        if (i == 0)
+            first_key = background->image.cacheKey();
+        EXPECT_EQ(background->image.cacheKey(), first_key);
+        expect_same_items(direct[i], drawn);
+    }
 }
 
 TEST(RenderMemoLabels, WorkersSharingOneMemoDrawWhatOneThreadDraws)
