@@ -1,6 +1,8 @@
 #include "render/draw_items.h"
 
-#include <QFontMetricsF>
+#include "render/text_drawing.h"
+
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -80,12 +82,20 @@ void paint_line(QPainter& painter, const DrawItem& item)
     }
 }
 
+// What of the painter's device can show anything, in the painter's coordinates.
+QRectF visible_area(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    QRectF area = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    return area;
+}
+
 void paint_text(QPainter& painter, const DrawItem& item)
 {
-    painter.setFont(item.font.font);
     painter.setPen(item.color);
-    const QFontMetricsF metrics(item.font.font);
-    painter.drawText(QPointF(item.at.x(), item.at.y() + metrics.ascent()), item.text);
+    draw_text_line_within(painter, item.font, item.at.x(), item.at.y(), item.text, visible_area(painter));
 }
 
 }  // namespace

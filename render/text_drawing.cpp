@@ -5,7 +5,10 @@
 #include "render/render_memo.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -275,14 +278,118 @@ void append_text(std::vector<DrawItem>& items, double x, double y, const QString
     items.push_back(std::move(item));
 }
 
-double _draw_multiline_text_print(std::vector<DrawItem>& items, double x, double y, const QString& text,
-                                  const QColor& color, const PrintFont& font, int line_gap, const std::string& role)
+namespace {
+
+// More than hinting and antialiasing move a glyph's drawn pixels beyond its outline.
+double reach_margin(const PrintFont& font)
 {
-    for (const QString& line : split_text_lines(text)) {
-        append_text(items, x, y, line, color, font, role);
+    return 4.0 + font.pixel_size / 16.0;
+}
+
+// The lines of a text, each `line_gap` below the previous one's ink; with
+// `area`, only those that can show on it (see _draw_multiline_text_print_within).
+double lay_out_lines(std::vector<DrawItem>& items, double x, double y, const QString& text, const QColor& color,
+                     const PrintFont& font, int line_gap, const std::string& role, const QRectF* area)
+{
+    const QStringList lines = split_text_lines(text);
+    if (area != nullptr) {
+        // A line too long for any raster is the layout's fault, shown or not, as when it is measured.
+        for (const QString& line : lines)
+            require_text_line_within_bounds(font, line);
+        // Every line starts at x: a text none of whose lines reaches the area's columns shows nothing.
+        const bool beside = std::none_of(lines.begin(), lines.end(), [&](const QString& line) {
+            const QRectF reach = text_line_reach(font, line, x, y);
+            return reach.right() > area->left() && reach.left() < area->right();
+        });
+        if (beside)
+            return y;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (area != nullptr) {
+            if (y - font.pixel_size > area->bottom())
+                break;  // no glyph reaches a font size above its ascender line
+            if (text_line_reach(font, line, x, y).intersects(*area))
+                append_text(items, x, y, line, color, font, role);
+            if (i + 1 == lines.size())
+                break;  // nothing below the last line needs its height
+        } else {
+            append_text(items, x, y, line, color, font, role);
+        }
         y += text_ink_height(font, line) + line_gap;
     }
     return y;
+}
+
+}  // namespace
+
+void require_text_line_within_bounds(const PrintFont& font, const QString& line)
+{
+    if (!line.isEmpty())
+        (void)line_scratch(font, line, QFontMetricsF(font.font).horizontalAdvance(line));
+}
+
+QRectF text_line_reach(const PrintFont& font, const QString& line, double x, double y)
+{
+    const QFontMetricsF metrics(font.font);
+    const double margin = reach_margin(font);
+    return metrics.boundingRect(line).translated(x, y + metrics.ascent()).adjusted(-margin, -margin, margin, margin);
+}
+
+void draw_text_line_within(QPainter& painter, const PrintFont& font, double x, double y, const QString& line,
+                           const QRectF& visible)
+{
+    const QRectF reach = text_line_reach(font, line, x, y);
+    if (!reach.intersects(visible))
+        return;
+    painter.setFont(font.font);
+    const QFontMetricsF metrics(font.font);
+    if (visible.contains(reach)) {
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        return;
+    }
+    // A big font's glyphs are filled as outlines, which costs for each one
+    // drawn, on the image or not; the ones that can't show are dropped.
+    QTextLayout layout(line, font.font, painter.device());
+    layout.beginLayout();
+    QTextLine text_line = layout.createLine();
+    layout.endLayout();
+    if (!text_line.isValid())
+        return;
+    const QPointF origin(x, y + metrics.ascent() - text_line.ascent());
+    const double margin = reach_margin(font);
+    for (QGlyphRun run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> kept_glyphs;
+        QList<QPointF> kept_positions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF glyph = raw.boundingRect(glyphs[i]).translated(origin + positions[i]);
+            if (glyph.adjusted(-margin, -margin, margin, margin).intersects(visible)) {
+                kept_glyphs.push_back(glyphs[i]);
+                kept_positions.push_back(positions[i]);
+            }
+        }
+        if (kept_glyphs.isEmpty())
+            continue;
+        run.setGlyphIndexes(kept_glyphs);
+        run.setPositions(kept_positions);
+        painter.drawGlyphRun(origin, run);
+    }
+}
+
+double _draw_multiline_text_print(std::vector<DrawItem>& items, double x, double y, const QString& text,
+                                  const QColor& color, const PrintFont& font, int line_gap, const std::string& role)
+{
+    return lay_out_lines(items, x, y, text, color, font, line_gap, role, nullptr);
+}
+
+void _draw_multiline_text_print_within(std::vector<DrawItem>& items, const QRectF& area, double x, double y,
+                                       const QString& text, const QColor& color, const PrintFont& font,
+                                       int line_gap, const std::string& role)
+{
+    lay_out_lines(items, x, y, text, color, font, line_gap, role, &area);
 }
 
 int text_block_line_spacing(const PrintFont& font, int spacing)

@@ -5,6 +5,7 @@
 #include "render/draw_items.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,22 @@ int text_ink_bottom(const PrintFont& font, const QString& line);
 // Lines of a text, split at "\r\n", "\n" and "\r".
 QStringList split_text_lines(const QString& text);
 
+// UserError naming the font's key (as measuring the line raises it) when the
+// line is too long for any raster; found from the font, without painting.
+void require_text_line_within_bounds(const PrintFont& font, const QString& line);
+
+// Where a line's ink can lie when drawn with its left edge at x and its
+// ascender line at y: its glyphs' outlines, widened by more than hinting and
+// antialiasing move the drawn pixels. Taken from the font, without painting.
+QRectF text_line_reach(const PrintFont& font, const QString& line, double x, double y);
+
+// Paints one line (left edge at x, ascender line at y) as QPainter::drawText
+// does, but only what can show in `visible` (the painter's coordinates): a line
+// wholly outside is not drawn, and of a line across its edge only the glyphs
+// that reach into it are, each where the whole line puts it.
+void draw_text_line_within(QPainter& painter, const PrintFont& font, double x, double y, const QString& line,
+                           const QRectF& visible);
+
 // One line of text, left edge at x and ascender line at y.
 void append_text(std::vector<DrawItem>& items, double x, double y, const QString& text, const QColor& color,
                  const PrintFont& font, const std::string& role);
@@ -56,6 +73,14 @@ void append_text(std::vector<DrawItem>& items, double x, double y, const QString
 double _draw_multiline_text_print(std::vector<DrawItem>& items, double x, double y, const QString& text,
                                   const QColor& color, const PrintFont& font, int line_gap = 4,
                                   const std::string& role = "text");
+// The same lines, but only those that can show on `area` (the label): a line
+// whose reach misses it is left out, and so is every line from one whose
+// ascender line lies a font size below it on (lines only go down). Lines are
+// measured only where a later one's place needs it: none after the last, none
+// of a text that lies beside the area.
+void _draw_multiline_text_print_within(std::vector<DrawItem>& items, const QRectF& area, double x, double y,
+                                       const QString& text, const QColor& color, const PrintFont& font,
+                                       int line_gap, const std::string& role);
 
 enum class TextAlign { left, center, right };
 

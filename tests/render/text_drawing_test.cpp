@@ -3,8 +3,12 @@
 #include "render/text_drawing.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace zelvor {
 namespace {
@@ -150,6 +154,110 @@ TEST(RotatedText, NothingForTextWithoutInk)
     std::vector<DrawItem> items;
     _draw_rotated_text_print(items, 0, 0, "   ", Qt::black, print_font_of_size(30, false), 90);
     EXPECT_TRUE(items.empty());
+}
+
+// Lines inside, across every edge and wholly beside a canvas, in small and big
+// fonts, on a painter moved as the static layer's strips move it: what the
+// painter backend draws of a text item is, pixel for pixel, what drawing the
+// whole line with QPainter::drawText gives.
+TEST(TextLineWithin, PaintsExactlyWhatTheWholeLineGives)
+{
+    const QString line = "Tekst wolny numer 100123 fi fl AVAWTo ŻÓŁĆ gjpqy xxxxxxxxxxxxxxxxxxxx";
+    struct Case {
+        int pixel_size;
+        double x;
+        double y;
+    };
+    const Case cases[] = {
+        {29, 40, 40},     {29, -300, 200},  {29, 500, 190},  {29, 100, -20},  {29, 100, 285},
+        {100, 20, 60},    {100, -2500, 60}, {100, -800, 60}, {100, 560, 100}, {100, 40, -90},
+        {100, 40, 260},   {267, -600, -80}, {267, 300, 120}, {267, 700, 30},  {267, -5000, 50},
+        {267, 40, -400},  {267, 40, 400},
+    };
+    for (const int shift : {0, 120}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("size " + std::to_string(c.pixel_size) + " at " + std::to_string(c.x) + ", " +
+                         std::to_string(c.y) + ", painter moved up by " + std::to_string(shift));
+            const PrintFont font = print_font_of_size(c.pixel_size, c.pixel_size == 100);
+            QImage whole(640, 300, QImage::Format_RGB32);
+            whole.fill(Qt::white);
+            QImage within = whole;
+            {
+                QPainter painter(&whole);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.translate(0, -shift);
+                painter.setFont(font.font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(c.x, c.y + QFontMetricsF(font.font).ascent()), line);
+            }
+            {
+                QPainter painter(&within);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.translate(0, -shift);
+                DrawItem item;
+                item.kind = DrawKind::text;
+                item.at = QPointF(c.x, c.y);
+                item.text = line;
+                item.font = font;
+                item.color = Qt::black;
+                paint_draw_item(painter, item);
+            }
+            EXPECT_TRUE(whole == within);
+        }
+    }
+}
+
+// Of texts partly or wholly beside the area, every line that shows on it is
+// kept, where the whole text puts it, and nothing else is added.
+TEST(MultilineTextWithin, KeepsEveryLineThatShowsOnTheArea)
+{
+    const QRectF area(0, 0, 600, 800);
+    const QString text = "Erste Zeile ŻÓŁĆ xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n\nDritte gjpq\nVierte";
+    struct Case {
+        int pixel_size;
+        double x;
+        double y;
+    };
+    std::vector<Case> cases = {{40, 20, 20},   {40, -900, 300}, {40, -200, 300}, {40, 590, 300}, {40, 700, 300},
+                               {40, 50, -150}, {40, 50, -60},   {40, 50, 700},   {40, 50, 900},  {120, -300, -250},
+                               {120, 400, 650}, {120, 50, 780}};
+    // Lines whose ink just reaches over each edge, or just misses it.
+    const double first_advance = QFontMetricsF(print_font_of_size(40, false).font).horizontalAdvance(text.split('\n')[0]);
+    for (int d = 0; d < 12; ++d) {
+        cases.push_back({40, 588.0 + d, 300});
+        cases.push_back({40, 6 - first_advance - d, 300});
+        cases.push_back({40, 50, -72.0 + 3 * d});
+        cases.push_back({40, 50, 790.0 + 2 * d});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.pixel_size) + " at " + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
+        const PrintFont font = print_font_of_size(c.pixel_size, false);
+        std::vector<DrawItem> all;
+        _draw_multiline_text_print(all, c.x, c.y, text, Qt::black, font, 8, "free_text_0");
+        std::vector<DrawItem> kept;
+        _draw_multiline_text_print_within(kept, area, c.x, c.y, text, Qt::black, font, 8, "free_text_0");
+        const auto same = [](const DrawItem& a, const DrawItem& b) { return a.at == b.at && a.text == b.text; };
+        for (const DrawItem& item : kept)
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const DrawItem& a) { return same(a, item); }))
+                << item.text.toStdString() << " added";
+        for (const DrawItem& item : all) {
+            QImage alone(static_cast<int>(area.width()), static_cast<int>(area.height()), QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QImage blank = alone;
+            {
+                QPainter painter(&alone);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.setFont(font.font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(item.at.x(), item.at.y() + QFontMetricsF(font.font).ascent()), item.text);
+            }
+            if (alone == blank)
+                continue;  // this line shows nothing on the area
+            EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const DrawItem& k) { return same(k, item); }))
+                << item.text.toStdString() << " at " << item.at.y() << " left out";
+        }
+    }
 }
 
 TEST(TextLines, SplitAtEveryKindOfLineBreak)
