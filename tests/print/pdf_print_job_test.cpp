@@ -400,11 +400,18 @@ TEST_F(PrintJobTest, PartFilesOfKilledRunsAreRemovedOthersStay)
     write_lock_of_a_dead_run(killed_with_stale_lock + ".lock");
     QLockFile running_lock(running + ".lock");  // a run in progress, here in this process
     ASSERT_TRUE(running_lock.tryLock(0));
+    // Locks whose part file is gone: of a run killed after removing it (stale), of
+    // a run that has not written it yet (held), and a dead run's of another target.
+    write_lock_of_a_dead_run(target + ".k4.part.lock");
+    QLockFile starting_lock(target + ".r2.part.lock");
+    ASSERT_TRUE(starting_lock.tryLock(0));
+    write_lock_of_a_dead_run(dir.file("other.pdf.k5.part.lock"));
 
     write_print_pdf(numbered_labels(1), small_label, target);
     EXPECT_EQ(files_in(dir.path()),
               (QStringList{"gs1_labels_print.pdf", "gs1_labels_print.pdf.json.s1.part", "gs1_labels_print.pdf.k1.part",
-                           "gs1_labels_print.pdf.r1.part", "gs1_labels_print.pdf.r1.part.lock", "other.pdf.k3.part"}));
+                           "gs1_labels_print.pdf.r1.part", "gs1_labels_print.pdf.r1.part.lock",
+                           "gs1_labels_print.pdf.r2.part.lock", "other.pdf.k3.part", "other.pdf.k5.part.lock"}));
 }
 
 TEST_F(PrintJobTest, NoLabelsNoFile)
