@@ -1,8 +1,8 @@
 #pragma once
 // Writing a batch's print pages as one PDF: a few workers render and encode
-// pages in parallel, the calling thread appends them strictly in page order.
-// Only a bounded number of pages is in flight, so memory stays flat however
-// long the batch; the file replaces its target only when complete.
+// pages in parallel, the calling thread appends them strictly in page order
+// (render/ordered_work.h), so memory stays flat however long the batch; the
+// file replaces its target only when complete.
 
 #include "core/gs1_core.h"
 #include "core/user_error.h"
@@ -42,7 +42,7 @@ struct PrintJobOptions {
     std::function<void(int, int)> progress;
     // Asked on the calling thread before each page is written; true stops the run.
     std::function<bool()> cancelled;
-    int worker_count = 0;  // 0: one per core
+    int worker_count = 0;  // 0: one per core (ordered_worker_count)
     int compression_level = PDF_PAGE_COMPRESSION_LEVEL;  // libdeflate's, 1 to 12; the benchmark tries others
 };
 
@@ -52,8 +52,5 @@ struct PrintJobOptions {
 // file that can't be written or replaced, and PrintJobCancelled when cancelled.
 void write_print_pdf(const std::vector<GeneratedLabel>& labels, const PrintLabelRenderer& render_label,
                      const QString& target_path, const PrintJobOptions& options = {});
-
-// The number of workers for a run of `page_count` pages.
-int print_job_worker_count(int requested, int page_count);
 
 }  // namespace zelvor

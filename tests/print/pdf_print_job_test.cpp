@@ -421,14 +421,6 @@ TEST_F(PrintJobTest, NoLabelsNoFile)
     expect_old_file_alone();
 }
 
-TEST(PrintJobWorkers, OnePerCoreAtLeastOneAtMostOnePerPage)
-{
-    EXPECT_EQ(print_job_worker_count(4, 10), 4);
-    EXPECT_EQ(print_job_worker_count(4, 3), 3);
-    EXPECT_EQ(print_job_worker_count(4, 0), 1);
-    EXPECT_EQ(print_job_worker_count(0, 1000), std::max(1, QThread::idealThreadCount()));
-}
-
 TEST(PrintJobPaths, DefaultFileIsInTheUsersOwnTemporaryFolder)
 {
     EXPECT_EQ(default_print_pdf_path(), user_temp_dir() + "/gs1_labels_print.pdf");

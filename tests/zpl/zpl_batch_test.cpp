@@ -69,14 +69,6 @@ TEST(ZplBatch, AFailingLabelEndsTheRunNamingItAndNothingAfterItArrives)
     EXPECT_EQ(received, (std::vector<std::string>{"1", "2"}));
 }
 
-TEST(ZplBatch, WorkersAreOnePerCoreAtMostOnePerLabel)
-{
-    EXPECT_EQ(zpl_worker_count(2, 10), 2);
-    EXPECT_EQ(zpl_worker_count(8, 3), 3);
-    EXPECT_EQ(zpl_worker_count(0, 1000), std::max(1, QThread::idealThreadCount()));
-    EXPECT_EQ(zpl_worker_count(4, 0), 1);
-}
-
 TEST(ZplBatch, AnEmptyBatchMakesNothing)
 {
     int calls = 0;
