@@ -23,11 +23,7 @@ PrintAction::PrintAction(WindowContext& context, PrintSettings settings, QObject
     : QObject(parent), context_(context), settings_(std::move(settings))
 {
     connect(&runner_, &PdfJobRunner::progress, this, [this](int done, int total) {
-        if (dialog_) {
-            dialog_->setMaximum(total);
-            dialog_->setValue(done);
-            dialog_->setLabelText(page_text(done, total));
-        }
+        show_job_progress(dialog_, done, total, page_text(done, total));
     });
     connect(&runner_, &PdfJobRunner::finished, this, &PrintAction::run_finished);
     // A cancelled or failed run has released its reservation itself.
@@ -141,27 +137,15 @@ void PrintAction::start_pdf_run(PdfRunSnapshot snapshot, bool reprint)
     job_ = snapshot.job;
     job_is_reprint_ = reprint;
     const int total = static_cast<int>(snapshot.labels.size());
-    dialog_ = new QProgressDialog(page_text(0, total), "Anuluj", 0, total, context_.window);
-    dialog_->setObjectName("pdf_progress");
-    dialog_->setWindowTitle("Generowanie PDF");
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setMinimumWidth(360);
+    dialog_ = open_job_progress_dialog(context_.window, "pdf_progress", "Generowanie PDF", page_text(0, total), total);
     connect(dialog_, &QProgressDialog::canceled, &runner_, &PdfJobRunner::cancel);
-    dialog_->show();
     context_.project_stage.print_button->setEnabled(false);
     runner_.start(std::move(snapshot), settings_.worker_count);
 }
 
 void PrintAction::close_dialog()
 {
-    if (dialog_) {
-        dialog_->hide();
-        dialog_->deleteLater();
-    }
-    dialog_ = nullptr;
+    close_job_progress_dialog(dialog_);
     context_.project_stage.print_button->setEnabled(true);
 }
 

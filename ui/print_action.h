@@ -5,6 +5,7 @@
 
 #include "app/reprint.h"
 #include "app/zebra_print.h"
+#include "ui/job_progress_dialog.h"
 #include "ui/pdf_job_runner.h"
 #include "ui/window_context.h"
 #include "ui/zebra_print_action.h"

@@ -21,11 +21,7 @@ ZebraPrintAction::ZebraPrintAction(WindowContext& context, ZebraActionSettings s
       labels_on_demand_(std::move(labels_on_demand))
 {
     connect(&runner_, &ZebraJobRunner::progress, this, [this](int done, int total) {
-        if (dialog_) {
-            dialog_->setMaximum(total);
-            dialog_->setValue(done);
-            dialog_->setLabelText(label_text(done, total));
-        }
+        show_job_progress(dialog_, done, total, label_text(done, total));
     });
     connect(&runner_, &ZebraJobRunner::job_ended, this, &ZebraPrintAction::job_ended);
     connect(&runner_, &ZebraJobRunner::check_ended, this, [this](const QString& words) {
@@ -126,16 +122,8 @@ void ZebraPrintAction::start_job(ZebraRunSnapshot snapshot, bool reprint)
     job_ = snapshot.job;
     job_is_reprint_ = reprint;
     const int total = static_cast<int>(snapshot.labels.size());
-    dialog_ = new QProgressDialog(label_text(0, total), "Anuluj", 0, total, context_.window);
-    dialog_->setObjectName("zebra_progress");
-    dialog_->setWindowTitle("Drukowanie na Zebra");
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setMinimumWidth(360);
+    dialog_ = open_job_progress_dialog(context_.window, "zebra_progress", "Drukowanie na Zebra", label_text(0, total), total);
     connect(dialog_, &QProgressDialog::canceled, &runner_, &ZebraJobRunner::cancel);
-    dialog_->show();
     set_buttons_enabled(false);
     runner_.start_job(std::move(snapshot), settings_.timeouts);
 }
@@ -209,11 +197,7 @@ void ZebraPrintAction::set_buttons_enabled(bool enabled)
 
 void ZebraPrintAction::close_dialog()
 {
-    if (dialog_) {
-        dialog_->hide();
-        dialog_->deleteLater();
-    }
-    dialog_ = nullptr;
+    close_job_progress_dialog(dialog_);
     set_buttons_enabled(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/reprint.h"
 #include "app/zebra_print.h"
+#include "ui/job_progress_dialog.h"
 #include "ui/window_context.h"
 #include "ui/zebra_job_runner.h"
 
