@@ -339,17 +339,29 @@ QRectF text_line_reach(const PrintFont& font, const QString& line, double x, dou
 void draw_text_line_within(QPainter& painter, const PrintFont& font, double x, double y, const QString& line,
                            const QRectF& visible)
 {
+    const QFontMetricsF metrics(font.font);
+    const QPointF baseline(x, y + metrics.ascent());
+    // Most lines lie well inside: told by giving each character a font size
+    // of width, so that the line is not laid out twice. Only a guess: where
+    // it errs, the line is drawn whole.
+    const double slack = reach_margin(font) + font.pixel_size / 2.0;
+    const double guessed_width = static_cast<double>(line.size()) * font.pixel_size;
+    if (visible.contains(QRectF(x - slack, y - slack, guessed_width + 2 * slack, metrics.height() + 2 * slack))) {
+        painter.setFont(font.font);
+        painter.drawText(baseline, line);
+        return;
+    }
     const QRectF reach = text_line_reach(font, line, x, y);
     if (!reach.intersects(visible))
         return;
     painter.setFont(font.font);
-    const QFontMetricsF metrics(font.font);
-    if (visible.contains(reach)) {
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+    // Cut only by the top or bottom edge (a band of rows), few glyphs could be dropped.
+    if (reach.left() >= visible.left() && reach.right() <= visible.right()) {
+        painter.drawText(baseline, line);
         return;
     }
     // A big font's glyphs are filled as outlines, which costs for each one
-    // drawn, on the image or not; the ones that can't show are dropped.
+    // drawn, on the image or not; the ones that can't show beside it are dropped.
     QTextLayout layout(line, font.font, painter.device());
     layout.beginLayout();
     QTextLine text_line = layout.createLine();

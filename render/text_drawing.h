@@ -58,8 +58,8 @@ QRectF text_line_reach(const PrintFont& font, const QString& line, double x, dou
 
 // Paints one line (left edge at x, ascender line at y) as QPainter::drawText
 // does, but only what can show in `visible` (the painter's coordinates): a line
-// wholly outside is not drawn, and of a line across its edge only the glyphs
-// that reach into it are, each where the whole line puts it.
+// wholly outside is not drawn, and of a line across its left or right edge only
+// the glyphs that reach into it are, each where the whole line puts it.
 void draw_text_line_within(QPainter& painter, const PrintFont& font, double x, double y, const QString& line,
                            const QRectF& visible);
 
