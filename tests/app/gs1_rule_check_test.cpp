@@ -5,7 +5,7 @@
 #include "app/current_print_context.h"
 #include "app/current_recipient.h"
 #include "app/gs1_rule_check.h"
-#include "app/preview_source.h"
+#include "app/current_preview_source.h"
 #include "app_test_support.h"
 #include "core/user_error_message.h"
 #include "render/preview/preview_pages.h"
