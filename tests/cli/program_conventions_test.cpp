@@ -100,7 +100,7 @@ TEST_F(ProgramConventions, HelpAfterOtherOptionsShowsTheCommandsHelp)
         EXPECT_EQ(help.exit_code, 0) << help.err;
         EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.out, run({args.first(), "--help"}).out);
-        EXPECT_TRUE(starts_with(help.out, std::string("Użycie: zelvor-gs1-cli [--data-dir KATALOG] ") + synopsis))
+        EXPECT_TRUE(starts_with(help.out, std::string("Użycie: zelvor-gs1-cli [--data-dir KATALOG] [--register ADRES] ") + synopsis))
             << help.out;
     }
     // The value of an option is never taken for help.

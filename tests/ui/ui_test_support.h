@@ -130,7 +130,13 @@ protected:
     }
     QLineEdit* entry(const char* key) { return find<QLineEdit>(QString("entry_") + key); }
     QLabel* row_label(const char* key) { return find<QLabel>(QString("label_") + key); }
-    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    // The click lands where the button is drawn, so the window is first laid
+    // out as the event loop would have done before an operator's click.
+    void click(const char* name)
+    {
+        QCoreApplication::processEvents();
+        QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton);
+    }
     // Types over the field's text as an operator would.
     void type_into(const char* key, const QString& text)
     {
