@@ -2,6 +2,7 @@
 
 #include "app/register_settings.h"
 #include "core/user_error.h"
+#include "ui/sscc_register_view.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,6 +141,7 @@ void RegisterSettingsPanel::save()
                     return;
                 }
                 answer_.set(QString::fromStdString(move.message));
+                after_register_change(context_);
                 context_.services.show_information(context_.window, "Rejestr SSCC", QString::fromStdString(move.message));
                 return;
             }
@@ -147,6 +149,8 @@ void RegisterSettingsPanel::save()
         save_register_choice(state, {server});
         current_.set(QString::fromStdString(register_description(state)));
         answer_.set(QString::fromUtf8("Zapisano ustawienia rejestru."));
+        if (server != before)
+            after_register_change(context_);
     } catch (const UserError& error) {
         context_.show_error(QString::fromUtf8(error.what()));
     }

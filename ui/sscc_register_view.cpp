@@ -42,6 +42,15 @@ void after_registered_print(WindowContext& context, const RegisteredJob& job)
         show_sscc_register_line(context);
 }
 
+void after_register_change(WindowContext& context)
+{
+    const SsccStartOffer offer = offer_sscc_start(context.state.app, window_form_writer(context.state));
+    if (offer.written && context.preview->shows_something())
+        generate(context);
+    else
+        show_sscc_register_line(context);
+}
+
 void show_sscc_register_line(WindowContext& context)
 {
     SsccRegisterLine line;

@@ -27,6 +27,10 @@ void offer_sscc_start_in_form(WindowContext& context);
 // preview shows something, and the card's line brought up to date.
 void after_registered_print(WindowContext& context, const RegisteredJob& job);
 
+// Another register chosen: a proposed "SSCC start" becomes that register's next
+// free serial, and labels shown are generated again with it.
+void after_register_change(WindowContext& context);
+
 // The validation card's line, from the form as it is now.
 void show_sscc_register_line(WindowContext& context);
 

@@ -1,7 +1,5 @@
 #include "ui/zebra_job_runner.h"
 
-#include <QMetaObject>
-
 namespace zelvor {
 
 void ZebraJobRunner::start_job(ZebraRunSnapshot snapshot, ZebraTimeouts timeouts)
@@ -28,13 +26,7 @@ void ZebraJobRunner::start_check(PrinterAddress address, ZebraTimeouts timeouts,
 {
     start([this, address = std::move(address), timeouts, status_check] {
         const QString words = QString::fromStdString(check_printer(address, timeouts, status_check).words);
-        QMetaObject::invokeMethod(
-            this,
-            [this, words] {
-                join();
-                emit check_ended(words);
-            },
-            Qt::QueuedConnection);
+        finish([this, words] { emit check_ended(words); });
     });
 }
 

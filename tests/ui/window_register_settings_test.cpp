@@ -27,6 +27,15 @@ protected:
     }
     QString settings_path() const { return data_.file("register.json"); }
     QString answer() { return find<QLabel>("register_answer")->text(); }
+    // One job of pallets 1 to 4 of the form's prefix in the station's own file.
+    void print_four_pallets_on_the_station()
+    {
+        std::unique_ptr<Journal> local = Journal::open(data_.file("journal.sqlite"));
+        BatchReservationRequest request;
+        request.header.form = {{"prefix", "0590111122220"}};
+        request.range = {"0590111122220", 1, 4};
+        local->finish_job(local->reserve_batch(request).job_id, {{1, 4, PalletState::printed}});
+    }
 };
 
 TEST_F(RegisterCardTest, TheCardShowsTheStationsOwnFileAndSavesAServer)
@@ -91,13 +100,7 @@ TEST_F(RegisterCardTest, AServerFirstChosenIsOfferedTheStationsHistory)
     ZELVOR_NEED_POSTGRES(server);
     test::ServerDatabase database(*server);
     Journal::open(database.admin_uri());
-    {
-        std::unique_ptr<Journal> local = Journal::open(data_.file("journal.sqlite"));
-        BatchReservationRequest request;
-        request.header.form = {{"prefix", "0590111122220"}};
-        request.range = {"0590111122220", 1, 4};
-        local->finish_job(local->reserve_batch(request).job_id, {{1, 4, PalletState::printed}});
-    }
+    print_four_pallets_on_the_station();
     open();
     click("project_nav_button");
     choose("register_kind", REGISTER_SERVER_CHOICE);
@@ -126,6 +129,29 @@ TEST_F(RegisterCardTest, AServerFirstChosenIsOfferedTheStationsHistory)
     // Chosen before: saved again, nothing is asked.
     click("save_register_settings_button");
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// The proposed "SSCC start" is the next free serial of the register in use:
+// choosing another register proposes that one's.
+TEST_F(RegisterCardTest, TheProposedStartFollowsTheRegisterChosen)
+{
+    ZELVOR_NEED_POSTGRES(server);
+    test::ServerDatabase database(*server);
+    Journal::open(database.admin_uri());
+    print_four_pallets_on_the_station();
+    open();
+    EXPECT_EQ(entry("sscc_start")->text(), "5");
+    click("project_nav_button");
+    choose("register_kind", REGISTER_SERVER_CHOICE);
+    type_address(database.station_uri());
+    panel().ask_move = [](const QString&) { return RegisterSettingsPanel::MoveAnswer::use_without_history; };
+    click("save_register_settings_button");
+    EXPECT_EQ(read_register_choice(paths()).server, database.station_uri().toStdString());
+    EXPECT_EQ(entry("sscc_start")->text(), "1");
+
+    choose("register_kind", REGISTER_LOCAL_CHOICE);
+    click("save_register_settings_button");
+    EXPECT_EQ(entry("sscc_start")->text(), "5");
 }
 
 }  // namespace
