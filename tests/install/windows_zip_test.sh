@@ -2,7 +2,7 @@
 # The Windows zip as it ships: one folder zelvor-gs1/ with both programs,
 # README.txt, and for every program file (.exe, .dll) a line in
 # licencje/SPIS.txt naming a notice that the zip holds, with the full licence
-# texts the notices refer to; no test program.
+# texts the notices refer to; the SSCC register's drivers; no test program.
 # Usage: windows_zip_test.sh ZIP
 set -euo pipefail
 zip=$1
@@ -13,7 +13,9 @@ unzip -q "$zip" -d "$work"
 root="$work/zelvor-gs1"
 fail() { echo "$*"; exit 1; }
 [ "$(ls "$work")" = zelvor-gs1 ] || fail "the zip holds more than the folder zelvor-gs1: $(ls "$work")"
-for file in zelvor-gs1.exe zelvor-gs1-cli.exe README.txt licencje/SPIS.txt; do
+# The SSCC register's drivers: its own file (SQLite) and a PostgreSQL server (libpq with OpenSSL).
+for file in zelvor-gs1.exe zelvor-gs1-cli.exe README.txt licencje/SPIS.txt Qt6Sql.dll sqldrivers/qsqlite.dll \
+            sqlite3.dll sqldrivers/qsqlpsql.dll libpq.dll libssl-3-x64.dll libcrypto-3-x64.dll; do
   [ -f "$root/$file" ] || fail "the zip has no $file"
 done
 grep -q $'\r$' "$root/README.txt" || fail "README.txt has no Windows line ends"
