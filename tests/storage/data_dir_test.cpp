@@ -37,32 +37,11 @@ TEST(DataDir, FollowsThePlatformRule)
 }
 
 // Changes an environment variable for one test and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
 TEST(DataDir, VariableNamesTheDirectoryAndItIsCreated)
 {
     test::TempDataDir root;
     const QString wanted = root.file("a/b/data");
-    ScopedEnv variable("ZELVOR_GS1_DATA_DIR", wanted.toUtf8());
+    test::ScopedEnvironmentVariable variable("ZELVOR_GS1_DATA_DIR", wanted.toUtf8());
     EXPECT_EQ(get_user_data_dir(), QDir::cleanPath(wanted));
     EXPECT_TRUE(QFileInfo(wanted).isDir());
 }
@@ -71,8 +50,8 @@ TEST(DataDir, VariableNamesTheDirectoryAndItIsCreated)
 TEST(DataDir, EmptyVariableFallsBackToTheHomeFolder)
 {
     test::TempDataDir home;
-    ScopedEnv variable("ZELVOR_GS1_DATA_DIR", "");
-    ScopedEnv home_variable("HOME", home.path().toUtf8());
+    test::ScopedEnvironmentVariable variable("ZELVOR_GS1_DATA_DIR", "");
+    test::ScopedEnvironmentVariable home_variable("HOME", home.path().toUtf8());
     const QString expected = home.file(".local/share/ZelvorGS1/data");
     EXPECT_EQ(get_user_data_dir(), expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());

@@ -58,26 +58,6 @@ BatchReservationRequest request(std::int64_t first, std::int64_t count, StartCho
 }
 
 // Sets an environment variable for the test's length.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedVariable()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
-
 // A port on 127.0.0.1 where nothing listens.
 quint16 closed_port()
 {
@@ -212,9 +192,9 @@ TEST_F(JournalServer, EachFaultOfTheConnectionIsToldInPolishAndNamesTheServer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::optional<ScopedVariable> variable;
+        std::optional<test::ScopedEnvironmentVariable> variable;
         if (c.variable != nullptr)
-            variable.emplace(c.variable, c.value);
+            variable.emplace(c.variable, c.value.toUtf8());
         const auto [kind, message] = open_error(c.uri);
         EXPECT_EQ(kind, c.kind) << message;
         EXPECT_NE(message.find("Rejestr SSCC na serwerze " + c.server_named + ": nie można się połączyć: "),

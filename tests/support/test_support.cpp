@@ -280,4 +280,18 @@ ToolRun run_tool(const QString& program, const QStringList& args)
     return bridge.isEmpty() ? run_tool_directly(program, args) : run_tool_through_bridge(bridge, program, args);
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QByteArray& value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (had_)
+        qputenv(name_, old_);
+    else
+        qunsetenv(name_);
+}
+
 }  // namespace zelvor::test

@@ -2,6 +2,7 @@
 // Helpers shared by every test executable: symbol read-back, temporary data
 // directories, fixtures and running the command-line program.
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -90,6 +91,20 @@ private:
 
 // Empties the queue, points it at the printer on 127.0.0.1:`port` and lets it print and take jobs.
 ToolRun point_tests_print_queue(int number, quint16 port);
+
+// An environment variable set for a scope; the old value (or its absence) comes back after.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const QByteArray& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 // Runs a host tool (qpdf, pdfinfo, pdfimages). Under Wine, where a Windows
 // process cannot start a Linux program, it goes through the bridge folder that
