@@ -6,7 +6,7 @@
 #include "storage/journal_location.h"
 #include "storage/journal_owner.h"
 #include "storage/journal_schema.h"
-#include "storage/json.h"
+#include "storage/journal_values.h"
 #include "storage/json_file.h"
 
 #include <QFileInfo>
@@ -19,136 +19,9 @@
 
 namespace zelvor {
 
+using namespace journal_values;
+
 namespace {
-
-constexpr const char* SSCC_PLACEHOLDER = "{sscc}";
-// Pallets inserted per statement: few round trips, well under any engine's limit of parameters.
-constexpr int PALLETS_PER_INSERT = 100;
-
-std::int64_t power_of_ten(std::size_t exponent)
-{
-    std::int64_t value = 1;
-    for (std::size_t i = 0; i < exponent; ++i)
-        value *= 10;
-    return value;
-}
-
-std::string sscc_text(std::int64_t value)
-{
-    std::string text = std::to_string(value);
-    return std::string(text.size() < 18 ? 18 - text.size() : 0, '0') + text;
-}
-
-// The lowest and highest stored value of the SSCCs of serials first..last: the
-// SSCC is kept as its 18-digit number, check digit included.
-struct SsccBounds {
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-};
-
-struct PrefixNumber {
-    std::int64_t base = 0;  // the prefix's digits followed by the serial field's zeros
-    std::int64_t last_serial = 0;
-};
-
-PrefixNumber prefix_number(std::string_view prefix_text)
-{
-    const std::string digits = digits_only(prefix_text);
-    const std::optional<std::int64_t> last = last_serial_of_prefix(digits);
-    if (!last) {
-        build_sscc_18(prefix_text, 0);  // raises the label data's own message for this prefix
-        throw UserError("sscc_prefix nie może być pusty.");
-    }
-    PrefixNumber number;
-    number.base = std::stoll(digits) * power_of_ten(17 - digits.size());
-    number.last_serial = *last;
-    return number;
-}
-
-SsccBounds bounds_of(const PrefixNumber& prefix, std::int64_t first_serial, std::int64_t last_serial)
-{
-    return {(prefix.base + first_serial) * 10, (prefix.base + last_serial) * 10 + 9};
-}
-
-std::string codes_json(const std::vector<std::string>& codes)
-{
-    Json list = Json::array();
-    for (const std::string& code : codes)
-        list.push_back(code);
-    return list.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::vector<std::string> codes_from_json(const QString& text)
-{
-    std::vector<std::string> codes;
-    if (text.isEmpty())
-        return codes;
-    const Json list = Json::parse(text.toStdString(), nullptr, false);
-    if (!list.is_array())
-        return codes;
-    for (const Json& code : list)
-        codes.push_back(code.is_string() ? code.get<std::string>() : std::string());
-    return codes;
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    if (from.empty())
-        return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-// The codes with the pallet's SSCC as a placeholder, so that a job's pallets
-// share one stored text; nullopt when the codes hold the placeholder themselves.
-std::optional<std::vector<std::string>> codes_template(const std::vector<std::string>& codes, const std::string& sscc)
-{
-    std::vector<std::string> shared = codes;
-    for (std::string& code : shared) {
-        if (code.find(SSCC_PLACEHOLDER) != std::string::npos)
-            return std::nullopt;
-        replace_all(code, sscc, SSCC_PLACEHOLDER);
-    }
-    return shared;
-}
-
-std::vector<std::string> codes_of_template(std::vector<std::string> shared, const std::string& sscc)
-{
-    for (std::string& code : shared)
-        replace_all(code, SSCC_PLACEHOLDER, sscc);
-    return shared;
-}
-
-std::string form_json(const FormValues& form)
-{
-    Json object = Json::object();
-    for (std::string_view key : FORM_FIELD_KEYS)
-        object[std::string(key)] = form_value(form, key);
-    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-FormValues form_from_json(const QString& text)
-{
-    FormValues form;
-    const Json object = Json::parse(text.toStdString(), nullptr, false);
-    if (!object.is_object())
-        return form;
-    for (const auto& [key, value] : object.items()) {
-        if (value.is_string())
-            form[key] = value.get<std::string>();
-    }
-    return form;
-}
-
-QDateTime time_from_text(const QString& text)
-{
-    return QDateTime::fromString(text, Qt::ISODate);
-}
-
-std::int64_t local_midnight_ms(const QDate& date)
-{
-    return QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
-}
 
 // The registers this process has checked whole and found sound: each is checked once.
 struct CheckedRegisters {

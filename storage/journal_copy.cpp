@@ -5,6 +5,7 @@
 #include "storage/journal_engine.h"
 #include "storage/journal_owner.h"
 #include "storage/journal_schema.h"
+#include "storage/journal_values.h"
 #include "storage/json.h"
 
 #include <QSqlQuery>
@@ -15,6 +16,9 @@
 
 namespace zelvor {
 
+using journal_values::PALLETS_PER_INSERT;
+using journal_values::sscc_text;
+
 namespace {
 
 // The job columns as both engines keep them, id first.
@@ -24,15 +28,6 @@ constexpr const char* JOB_COLUMNS =
 constexpr int JOB_COLUMN_COUNT = 17;
 enum JobColumn { ID = 0, STARTED_MS = 2, ENDED_AT = 3, STATION = 4, OWNER = 5, FORM_VALUES = 10, PALLET_COUNT = 14,
                  FIRST_SSCC = 15, LAST_SSCC = 16 };
-// Pallets inserted per statement, as the journal inserts them.
-constexpr int PALLETS_PER_INSERT = 100;
-
-std::string sscc_text(std::int64_t value)
-{
-    std::string text = std::to_string(value);
-    return std::string(text.size() < 18 ? 18 - text.size() : 0, '0') + text;
-}
-
 QString word(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
